@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace interp {
+
+// Interpolates every column of the value table y (n rows, d2*d3 columns,
+// column by column) at the queries xi(1..m), extending the first and last
+// segments beyond the edges, into the result table yi (m rows, the same
+// columns). Method 1 locates queries on the uniform grid of x(1) and
+// x(2) - x(1); every other code uses the bisection.
+//
+// Each query is located once and its weight formed once; every column then
+// gets the same blend, two columns per step with a trailing one when the
+// column count is odd. Nothing is written when m <= 0, d2 <= 0 or d3 <= 0,
+// and nothing outside rows 1..m and columns 1..d2*d3 of yi.
+//
+// Preconditions: n >= 2, x has passed edges_monotonic, y holds n*d2*d3 values,
+// yi has room for m*d2*d3 values and overlaps no input.
+void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t d2,
+                   std::int32_t d3, const double* y, const double* xi, double* yi,
+                   std::int32_t method);
+
+}  // namespace interp

@@ -1,0 +1,133 @@
+// colblend(x, y, xi [, method]): interpolates every column of the value table
+// y, given at the edges x, at the queries xi. The host calls MEXFUNCTION; the
+// inputs are checked in a fixed order (count, classes, shapes and sizes, then
+// the edges) before the result is created, and the error exit ends the call.
+// Nothing here has a destructor, since the error exit never returns.
+
+#include "../shared/edges.hpp"
+#include "../shared/gateway_support.hpp"
+#include "../shared/host_api.hpp"
+#include "blend_columns.hpp"
+
+#include <cstring>
+
+namespace {
+
+// Module-wide working storage: zero at load, written by every call before it
+// is read.
+mx_size vector_dims[2];
+mx_size table_dims[3];
+
+using interp::array_shape;
+using interp::raise_error;
+
+void check_inputs(mx_int nrhs, const mx_handle* prhs)
+{
+    if (nrhs < 3) {
+        raise_error("MATLAB:colblend:nargin",
+                    "colblend needs at least 3 inputs: edge vector, value table and query vector.");
+    }
+    if (!interp::is_real_full_double(&prhs[0])) {
+        raise_error("MATLAB:colblend:inputType",
+                    "Input 1 (edge vector) must be a real, full double array.");
+    }
+    if (!interp::is_real_full_double(&prhs[1])) {
+        raise_error("MATLAB:colblend:inputType",
+                    "Input 2 (value table) must be a real, full double array.");
+    }
+    if (!interp::is_real_full_double(&prhs[2])) {
+        raise_error("MATLAB:colblend:inputType",
+                    "Input 3 (query vector) must be a real, full double array.");
+    }
+
+    const array_shape edges(&prhs[0]);
+    const array_shape table(&prhs[1]);
+    const array_shape queries(&prhs[2]);
+    if (!edges.is_vector() || edges.elements() < 2) {
+        raise_error("MATLAB:colblend:edgeShape",
+                    "Input 1 (edge vector) must be a row or column vector of at least 2 values.");
+    }
+    const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
+    if (table.ndims > 3 || table.dims[0] != n) {
+        raise_error("MATLAB:colblend:tableShape",
+                    "Input 2 (value table) must have at most 3 dimensions and one row per edge.");
+    }
+    if (!queries.is_vector()) {
+        raise_error("MATLAB:colblend:queryShape",
+                    "Input 3 (query vector) must be a row or column vector.");
+    }
+    if (nrhs >= 4) {
+        const array_shape method(&prhs[3]);
+        if (MXISINT32(&prhs[3]) == 0 || MXISCOMPLEX(&prhs[3]) != 0 || method.elements() < 1) {
+            raise_error("MATLAB:colblend:methodType",
+                        "Input 4 (method code) must be an int32 array with at least one element.");
+        }
+    }
+    if (edges.has_huge_extent()) {
+        raise_error("MATLAB:colblend:tooLarge",
+                    "Input 1 (edge vector) has a dimension of 2^31 or more.");
+    }
+    if (table.has_huge_extent()) {
+        raise_error("MATLAB:colblend:tooLarge",
+                    "Input 2 (value table) has a dimension of 2^31 or more.");
+    }
+    if (queries.has_huge_extent()) {
+        raise_error("MATLAB:colblend:tooLarge",
+                    "Input 3 (query vector) has a dimension of 2^31 or more.");
+    }
+}
+
+}  // namespace
+
+extern "C" HOST_API void MEXFUNCTION(const mx_int* /*nlhs*/, mx_handle* plhs, const mx_int* nrhs,
+                                     const mx_handle* prhs)
+{
+    check_inputs(*nrhs, prhs);
+
+    // Edge vector: n is the larger of its two dimensions.
+    const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);
+    mx_size ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[0]);
+    MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
+    const std::int32_t n = interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+
+    // Value table: a missing third dimension counts as 1.
+    const mx_size table_ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[1]);
+    dims = MXGETDIMENSIONS730(&prhs[1]);
+    MXCOPYPTRTOPTRARRAY730(&dims, table_dims, &table_ndims);
+    if (table_ndims == 2) table_dims[2] = 1;
+
+    // Query vector: m is the larger dimension, or 0 when the array is empty.
+    dims = MXGETDIMENSIONS730(&prhs[2]);
+    ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[2]);
+    MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
+    const bool no_queries = vector_dims[0] == 0 || vector_dims[1] == 0;
+    const std::int32_t m =
+        no_queries ? 0 : interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+
+    // The result has the table's shape with m rows.
+    table_dims[0] = m;
+    const mx_class double_class = MXCLASSIDFROMCLASSNAME("double", 6);
+    const mx_int real = 0;
+
+    const double* x = MXGETPR(&prhs[0]);
+    const double* y = MXGETPR(&prhs[1]);
+    const double* xi = MXGETPR(&prhs[2]);
+    const void* method_data = *nrhs >= 4 ? static_cast<const void*>(MXGETPR(&prhs[3])) : nullptr;
+
+    if (!interp::edges_monotonic(x, n)) {
+        raise_error("MATLAB:colblend:monotonicity",
+                    "Edge vector must be monotonically non-decreasing");
+    }
+
+    plhs[0] = MXCREATENUMERICARRAY730(&table_ndims, table_dims, &double_class, &real);
+    double* yi = MXGETPR(&plhs[0]);
+
+    const std::int32_t d2 = interp::low_count(table_dims[1]);
+    const std::int32_t d3 = interp::low_count(table_dims[2]);
+
+    // Three inputs mean the search method; otherwise input 4's first int32.
+    std::int32_t method = 0;
+    if (method_data != nullptr) std::memcpy(&method, method_data, sizeof method);
+
+    interp::blend_columns(n, x, m, d2, d3, y, xi, yi, method);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The substitute host's array model, as tests, benchmarks and the demo use it.
+//
+// An array has a class, a complexity flag, a 64-bit dimension list and data
+// that start on a 16-byte boundary, or 4 or 8 bytes past one when a caller
+// asks for that placement. Guard bytes lie before and after the data of every
+// array, so a write past either end is found by guards_intact().
+//
+// An array may also claim more elements than it holds (an "unbacked" array),
+// so that dimensions of 2^31 and beyond can be offered without allocating
+// them; only the backed elements may be touched.
+
+#include "../shared/host_api.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace subhost {
+
+enum class array_class : std::int32_t {
+    unknown = 0,
+    char_text = 4,
+    double_real = 6,
+    single_real = 7,
+    int32_integer = 12,
+};
+
+struct array;
+
+struct array_options {
+    array_class cls = array_class::double_real;
+    bool complex = false;
+    bool sparse = false;             // a flag only: the data stay full
+    std::size_t offset = 0;          // 0, 4 or 8 bytes past a 16-byte boundary
+    std::int64_t backed = -1;        // elements really held; -1 means all of them
+};
+
+// A new array of the given extents, zero-filled.
+array* create_array(const std::vector<mx_size>& dims, const array_options& options = {});
+void destroy_array(array* a);
+
+// Shorthands for the common inputs.
+array* double_array(const std::vector<mx_size>& dims, const std::vector<double>& values,
+                    std::size_t offset = 0);
+array* double_column(const std::vector<double>& values, std::size_t offset = 0);
+array* double_row(const std::vector<double>& values, std::size_t offset = 0);
+array* int32_scalar(std::int32_t value);
+array* text_array(const std::string& text);
+
+mx_handle handle_of(const array* a);
+array* array_of(mx_handle h);
+
+array_class class_of(const array* a);
+bool is_complex(const array* a);
+const std::vector<mx_size>& dims_of(const array* a);
+std::size_t element_count(const array* a);   // elements really held
+void* data_of(array* a);
+const double* doubles_of(const array* a);
+std::vector<double> values_of(const array* a);  // the held doubles, in storage order
+
+// True when no byte in front of or behind the data has changed.
+bool guards_intact(const array* a);
+
+// Byte that fills the data of arrays created from now on (0 by default). A
+// pattern such as 0xFF, a NaN, shows elements that a module never wrote.
+void set_fill_byte(unsigned char byte);
+
+// Arrays alive at this moment, for leak checks of the error path.
+std::size_t live_arrays();
+
+}  // namespace subhost

@@ -1,0 +1,14 @@
+#pragma once
+// Shared between the two libraries of the substitute host, not for modules.
+
+#include "array.hpp"
+
+#include <vector>
+
+namespace subhost::detail {
+
+// While set, every array that MXCREATENUMERICARRAY730 makes is appended here,
+// so that the loader can free what a failed call created.
+HOST_API void set_creation_log(std::vector<array*>* log);
+
+}  // namespace subhost::detail

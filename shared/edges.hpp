@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace interp {
+
+// Decides whether x(1..n) may serve as an edge vector. Needs n >= 2: x(1) and
+// x(2) are read whatever n is.
+//
+// Works on the differences d(i) = x(i) - x(i-1), never on comparisons between
+// edges. The sign of a difference is -1 when d < 0 and +1 otherwise, so +0,
+// -0, NaN and +inf all count as +1.
+//   - d(2) == 0 (either zero): false. A NaN d(2) is not zero and counts rising.
+//   - every later d(i) must have the sign of d(2); the first that does not
+//     gives false and nothing after it is read.
+// A rising vector may therefore repeat values after its first pair and hold
+// NaN; a falling one may do neither. (+inf, +inf) differ by NaN and pass.
+bool edges_monotonic(const double* x, std::int32_t n);
+
+}  // namespace interp

@@ -1,0 +1,70 @@
+#pragma once
+// What both gateways need of the host beyond the plain operations: raising an
+// error with literal texts, and the checks made before anything is created.
+// Everything here is trivially destructible, since the error exit never
+// returns and no destructor would run.
+
+#include "host_api.hpp"
+
+#include <cstdint>
+
+namespace interp {
+
+// Raises the host error with a literal identifier and message, each passed
+// whole with its length and never used as a format.
+template <std::size_t IdSize, std::size_t MessageSize>
+[[noreturn]] inline void raise_error(const char (&id)[IdSize], const char (&message)[MessageSize])
+{
+    MEXERRMSGIDANDTXT(id, message, IdSize - 1, MessageSize - 1);
+}
+
+// Dimensions of 2^31 and beyond do not fit the kernels' 32-bit counts.
+constexpr mx_size count_limit = mx_size{1} << 31;
+
+// The low 32 bits of a 64-bit dimension, as a kernel count.
+inline std::int32_t low_count(mx_size extent)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(extent)));
+}
+
+inline mx_size larger(mx_size a, mx_size b) { return a > b ? a : b; }
+
+// One array's shape as the host reports it, read without copying.
+struct array_shape {
+    const mx_size* dims;
+    mx_size ndims;
+
+    explicit array_shape(const mx_handle* array)
+        : dims(MXGETDIMENSIONS730(array)), ndims(MXGETNUMBEROFDIMENSIONS730(array))
+    {
+    }
+
+    // Element count, saturated at count_limit so that no product overflows.
+    mx_size elements() const
+    {
+        mx_size product = 1;
+        for (mx_size i = 0; i < ndims; ++i) {
+            if (dims[i] <= 0) return 0;
+        }
+        for (mx_size i = 0; i < ndims; ++i) {
+            product = dims[i] >= count_limit / product ? count_limit : product * dims[i];
+        }
+        return product;
+    }
+    // Two dimensions and at most one of them above 1: a row, a column, or empty.
+    bool is_vector() const { return ndims == 2 && (dims[0] <= 1 || dims[1] <= 1); }
+    bool has_huge_extent() const
+    {
+        for (mx_size i = 0; i < ndims; ++i) {
+            if (dims[i] >= count_limit) return true;
+        }
+        return false;
+    }
+};
+
+inline bool is_real_full_double(const mx_handle* array)
+{
+    return MXISDOUBLE(array) != 0 && MXISCOMPLEX(array) == 0 && MXISSPARSE(array) == 0;
+}
+
+}  // namespace interp

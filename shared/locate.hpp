@@ -1,0 +1,108 @@
+#pragma once
+// Locating a query and blending the two values of its segment.
+//
+// Positions and segments are counted from 1, as callers see them: segment k
+// joins edge k and edge k + 1 and lies in 1..n-1. Arrays are indexed from 0,
+// so x(k) is x[k - 1]. Every routine here is pure arithmetic: no state, no
+// allocation, one IEEE double rounding per operation (the build turns off
+// contraction, so a*b + c is never fused).
+//
+// Preconditions everywhere: n >= 2 and x has passed edges_monotonic.
+
+#include <cstdint>
+
+namespace interp {
+
+// Bisection over the whole edge vector; returns a position in 0..n.
+//
+// The direction of the search is x(1) < x(n) alone (false when either is NaN).
+//   rising:  the largest j with x(j) < q, or 0 when no edge lies below q;
+//   falling: the largest j with x(j) >= q, or 0 when q lies above every edge.
+// Then q == x(1) gives 1 and q == x(n) gives n, in that order of tests.
+// So: before x(1) -> 0; beyond x(n) -> n; on an interior edge of a rising
+// vector -> the position just below the first copy of that edge; on an
+// interior edge j of a falling vector -> j; NaN -> 0 rising, n falling.
+inline std::int32_t find_interval(const double* x, std::int32_t n, double q)
+{
+    // 64-bit bounds: hi starts at n + 1, which need not fit in 32 bits.
+    std::int64_t lo = 0;
+    std::int64_t hi = std::int64_t{n} + 1;
+    const bool rising = x[0] < x[n - 1];
+    while (hi - lo != 1) {
+        const std::int64_t mid = (lo + hi) / 2;
+        const bool below = x[mid - 1] < q;
+        if (rising != below) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    if (q == x[0]) return 1;
+    if (q == x[n - 1]) return n;
+    return static_cast<std::int32_t>(lo);
+}
+
+// The clamp of a position p to a segment: first at most n - 1, then at least 1.
+inline std::int32_t clamp_segment(std::int32_t p, std::int32_t n)
+{
+    const std::int32_t last = n - 1;
+    const std::int32_t k = p < last ? p : last;
+    return k > 1 ? k : 1;
+}
+
+// The uniform-grid rule with its clamp: position trunc((q - x1) / h) + 1 taken
+// as an exact whole number, limited to the segments 1..last.
+//   quotient >= last - 1 (+inf and any quotient beyond 32 bits): last;
+//   quotient < 1, -inf or NaN: 1.
+// The quotient is limited in double precision before it is truncated, so no
+// conversion ever sees a value outside 0..last - 1. The packed paths use the
+// same two comparisons (max against 0, then min against last - 1), in the
+// same order, which is what keeps their lanes equal to this rule.
+inline std::int32_t uniform_segment(double q, double x1, double h, double last_minus_one)
+{
+    const double t = (q - x1) / h;
+    double limited = t > 0.0 ? t : 0.0;  // NaN goes to 0
+    limited = limited < last_minus_one ? limited : last_minus_one;
+    return static_cast<std::int32_t>(limited) + 1;
+}
+
+// The segment weight of q in segment k: w = 1 - (q - x(k)) / (x(k+1) - x(k)),
+// 1 at the left end, 0 at the right end, beyond those outside the segment.
+inline double segment_weight(const double* x, std::int32_t k, double q)
+{
+    const double a = q - x[k - 1];
+    const double b = x[k] - x[k - 1];
+    const double t = a / b;
+    return 1.0 - t;
+}
+
+// yl*w + yr*(1 - w), with 1 - w formed from the rounded w; each product and
+// the sum rounded on their own.
+inline double blend(double yl, double yr, double w)
+{
+    const double v = 1.0 - w;
+    const double left = yl * w;
+    const double right = yr * v;
+    return left + right;
+}
+
+// The one-query rule of each method, from query to segment.
+inline std::int32_t search_segment(const double* x, std::int32_t n, double q)
+{
+    return clamp_segment(find_interval(x, n, q), n);
+}
+
+// What the uniform-grid method prepares once per call.
+struct uniform_grid {
+    double x1;
+    double h;
+    double last_minus_one;  // n - 2, the largest quotient that keeps its segment
+
+    uniform_grid(const double* x, std::int32_t n)
+        : x1(x[0]), h(x[1] - x[0]), last_minus_one(static_cast<double>(n - 2))
+    {
+    }
+    std::int32_t segment(double q) const { return uniform_segment(q, x1, h, last_minus_one); }
+};
+
+}  // namespace interp

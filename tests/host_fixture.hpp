@@ -1,0 +1,60 @@
+#pragma once
+// Helpers for tests that call a module through the substitute host's loader.
+
+#include "host/array.hpp"
+#include "host/loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace blendtest {
+
+inline std::string module_path(const std::string& name)
+{
+    return std::string(BLEND_MODULE_DIR) + "/" + name + ".so";
+}
+
+// Owns the input arrays of a call, so that each test reads as the call it
+// makes.
+class inputs {
+public:
+    inputs() = default;
+    inputs(const inputs&) = delete;
+    inputs& operator=(const inputs&) = delete;
+    ~inputs()
+    {
+        for (subhost::array* a : arrays_) subhost::destroy_array(a);
+    }
+    inputs& add(subhost::array* a)
+    {
+        arrays_.push_back(a);
+        return *this;
+    }
+    const std::vector<subhost::array*>& list() const { return arrays_; }
+
+private:
+    std::vector<subhost::array*> arrays_;
+};
+
+// A call's result, freed at the end of the test.
+struct result {
+    subhost::call_result r;
+    explicit result(subhost::call_result c) : r(std::move(c)) {}
+    result(const result&) = delete;
+    result& operator=(const result&) = delete;
+    ~result() { subhost::destroy_array(r.output); }
+    const subhost::array* operator->() const { return r.output; }
+};
+
+inline std::uint64_t bits_of(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+}  // namespace blendtest
