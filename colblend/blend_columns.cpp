@@ -1,6 +1,7 @@
 #include "blend_columns.hpp"
 
 #include "../shared/locate.hpp"
+#include "../shared/locate_batch.hpp"
 
 namespace interp {
 
@@ -24,6 +25,41 @@ inline void blend_row(std::int32_t k, double w, std::int64_t columns, std::int64
     }
 }
 
+void search_columns(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                    const double* y, const double* xi, double* yi)
+{
+    // Queries are located a batch at a time so that the bisections' loads
+    // overlap; the blends then go query by query, in order.
+    constexpr int B = batch_search::width;
+    const batch_search search(x, n, m);
+    std::int32_t i = 0;
+    for (; m - i >= B; i += B) {
+        std::int32_t pos[B];
+        search.locate<B>(xi + i, pos);
+        for (int j = 0; j < B; ++j) {
+            const double q = xi[i + j];
+            const std::int32_t k = clamp_segment(pos[j], n);
+            blend_row(k, segment_weight(x, k, q), columns, n, m, y, yi + i + j);
+        }
+    }
+    for (; i < m; ++i) {
+        const double q = xi[i];
+        const std::int32_t k = clamp_segment(search.locate_one(q), n);
+        blend_row(k, segment_weight(x, k, q), columns, n, m, y, yi + i);
+    }
+}
+
+void uniform_columns(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                     const double* y, const double* xi, double* yi)
+{
+    const uniform_grid grid(x, n);
+    for (std::int32_t i = 0; i < m; ++i) {
+        const double q = xi[i];
+        const std::int32_t k = grid.segment(q);
+        blend_row(k, segment_weight(x, k, q), columns, n, m, y, yi + i);
+    }
+}
+
 }  // namespace
 
 void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t d2,
@@ -32,20 +68,10 @@ void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t
 {
     if (m <= 0 || d2 <= 0 || d3 <= 0) return;
     const std::int64_t columns = std::int64_t{d2} * d3;
-
     if (method == 1) {
-        const uniform_grid grid(x, n);
-        for (std::int32_t i = 0; i < m; ++i) {
-            const double q = xi[i];
-            const std::int32_t k = grid.segment(q);
-            blend_row(k, segment_weight(x, k, q), columns, n, m, y, yi + i);
-        }
+        uniform_columns(n, x, m, columns, y, xi, yi);
     } else {
-        for (std::int32_t i = 0; i < m; ++i) {
-            const double q = xi[i];
-            const std::int32_t k = search_segment(x, n, q);
-            blend_row(k, segment_weight(x, k, q), columns, n, m, y, yi + i);
-        }
+        search_columns(n, x, m, columns, y, xi, yi);
     }
 }
 

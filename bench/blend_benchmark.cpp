@@ -1,0 +1,141 @@
+// Kernel benchmarks, reported per query. Sizes: n edges in {16, 1000, 100000},
+// m queries in {10, 1e6}, 1 or 8 value columns, queries in random or in sorted
+// order, always inside the edges. The edges are equally spaced so that both
+// methods locate the same segments. BM_floor is the loop that every kernel is
+// held against: the same loads, two divisions and one store per query at the
+// widest vector width, with no location.
+//
+//   build/bench/blend_benchmark --benchmark_filter=colblend
+//
+// Kernel arguments: method (0 search, 1 uniform grid), n, m, columns, sorted.
+
+#include "bench/floor.hpp"
+#include "colblend/blend_columns.hpp"
+#include "shared/locate.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct problem {
+    std::vector<double> x;   // n equally spaced edges
+    std::vector<double> y;   // n * columns values
+    std::vector<double> xi;  // m queries
+    std::vector<double> yi;  // m * columns results
+};
+
+// Built once per shape, outside every timed loop.
+problem& problem_for(std::int32_t n, std::int32_t m, std::int32_t columns, bool sorted)
+{
+    static std::map<std::tuple<int, int, int, bool>, std::unique_ptr<problem>> cache;
+    auto& slot = cache[{n, m, columns, sorted}];
+    if (!slot) {
+        slot = std::make_unique<problem>();
+        problem& p = *slot;
+        std::mt19937_64 rng(std::uint64_t(n) * 1000003u + std::uint64_t(m));
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        std::uniform_real_distribution<double> inside(0.0, double(n - 1));
+        p.x.resize(n);
+        for (std::int32_t i = 0; i < n; ++i) p.x[i] = i;
+        p.y.resize(std::size_t(n) * columns);
+        for (double& v : p.y) v = value(rng);
+        p.xi.resize(m);
+        for (double& q : p.xi) q = inside(rng);
+        if (sorted) std::sort(p.xi.begin(), p.xi.end());
+        p.yi.assign(std::size_t(m) * columns, 0.0);
+    }
+    return *slot;
+}
+
+void per_query(benchmark::State& state, std::int32_t m)
+{
+    state.SetItemsProcessed(state.iterations() * std::int64_t(m));
+}
+
+void BM_colblend(benchmark::State& state)
+{
+    const auto method = std::int32_t(state.range(0));
+    const auto n = std::int32_t(state.range(1));
+    const auto m = std::int32_t(state.range(2));
+    const auto columns = std::int32_t(state.range(3));
+    problem& p = problem_for(n, m, columns, state.range(4) != 0);
+    for (auto _ : state) {
+        interp::blend_columns(n, p.x.data(), m, columns, 1, p.y.data(), p.xi.data(), p.yi.data(),
+                              method);
+        benchmark::DoNotOptimize(p.yi.data());
+        benchmark::ClobberMemory();
+    }
+    per_query(state, m);
+}
+
+// The search method one query at a time, as the plain rule states it: the
+// measure of what the batched locator gains.
+void BM_one_query_search(benchmark::State& state)
+{
+    const auto n = std::int32_t(state.range(1));
+    const auto m = std::int32_t(state.range(2));
+    problem& p = problem_for(n, m, 1, state.range(4) != 0);
+    for (auto _ : state) {
+        for (std::int32_t i = 0; i < m; ++i) {
+            const double q = p.xi[i];
+            const std::int32_t k = interp::search_segment(p.x.data(), n, q);
+            p.yi[i] = interp::blend(p.y[k - 1], p.y[k], interp::segment_weight(p.x.data(), k, q));
+        }
+        benchmark::DoNotOptimize(p.yi.data());
+        benchmark::ClobberMemory();
+    }
+    per_query(state, m);
+}
+
+void BM_floor(benchmark::State& state)
+{
+    const auto n = std::int32_t(state.range(1));
+    const auto m = std::int32_t(state.range(2));
+    problem& p = problem_for(n, m, 1, state.range(4) != 0);
+    const char* width = "";
+    const blendbench::floor_fn floor = blendbench::widest_floor(&width);
+    for (auto _ : state) {
+        floor(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data());
+        benchmark::DoNotOptimize(p.yi.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(width);
+    per_query(state, m);
+}
+
+const std::vector<std::int64_t> edge_counts = {16, 1000, 100000};
+const std::vector<std::int64_t> query_counts = {10, 1000000};
+
+void kernel_sizes(benchmark::internal::Benchmark* b, std::vector<std::int64_t> columns)
+{
+    b->ArgNames({"method", "n", "m", "cols", "sorted"});
+    for (std::int64_t method : {0, 1})
+        for (std::int64_t n : edge_counts)
+            for (std::int64_t m : query_counts)
+                for (std::int64_t c : columns)
+                    for (std::int64_t sorted : {0, 1}) b->Args({method, n, m, c, sorted});
+}
+
+void one_column_sizes(benchmark::internal::Benchmark* b, std::int64_t method)
+{
+    b->ArgNames({"method", "n", "m", "cols", "sorted"});
+    for (std::int64_t n : edge_counts)
+        for (std::int64_t m : query_counts)
+            for (std::int64_t sorted : {0, 1}) b->Args({method, n, m, 1, sorted});
+}
+
+BENCHMARK(BM_colblend)->Apply([](auto* b) { kernel_sizes(b, {1, 8}); });
+BENCHMARK(BM_one_query_search)->Apply([](auto* b) { one_column_sizes(b, 0); });
+BENCHMARK(BM_floor)->Apply([](auto* b) { one_column_sizes(b, 1); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

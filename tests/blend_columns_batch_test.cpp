@@ -1,0 +1,97 @@
+// blend_columns against the one-query rule, bit for bit, for query counts on
+// both sides of every batch boundary: the batched search and the paired
+// uniform-grid divisions must not change a bit, nor write outside the table.
+
+#include "colblend/blend_columns.hpp"
+#include "shared/locate.hpp"
+#include "shared/locate_batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+std::uint64_t bits(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+bool same(double a, double b) { return std::isnan(a) ? std::isnan(b) : bits(a) == bits(b); }
+
+// The one-query rule for query q and column c.
+double expected_value(const std::vector<double>& x, const std::vector<double>& y, double q, int c,
+                      int method)
+{
+    const std::int32_t n = std::int32_t(x.size());
+    const std::int32_t k = method == 1 ? interp::uniform_grid(x.data(), n).segment(q)
+                                       : interp::search_segment(x.data(), n, q);
+    const double w = interp::segment_weight(x.data(), k, q);
+    const double* col = y.data() + std::size_t(c) * n;
+    return interp::blend(col[k - 1], col[k], w);
+}
+
+struct edges_case {
+    const char* name;
+    std::vector<double> x;
+};
+
+TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
+{
+    const std::vector<edges_case> cases = {
+        {"equal spacing", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"unequal", {0, 1, 3, 7, 8, 20}},
+        {"falling", {5, 4, 3, 1, 0, -2}},
+        {"repeated edges", {0, 1, 1, 2, 2, 3}},
+        {"NaN at the end", {0, 1, 2, nan}},
+        {"pair", {0, 1}},
+    };
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> spread(-3.0, 13.0);
+    const double specials[] = {nan, inf, -inf, 0.0, 1.0, 2.0, 1e300, -1e300, 3e9, -0.0};
+    constexpr int B = interp::batch_search::width;
+    for (const edges_case& e : cases) {
+        const std::int32_t n = std::int32_t(e.x.size());
+        for (int columns : {1, 2, 3, 8}) {
+            std::vector<double> y(std::size_t(n) * columns);
+            for (double& v : y) v = spread(rng);
+            y[1] = inf;  // a value next to an edge still counts when weighted by 0
+            for (int m = 0; m <= 3 * B + 3; ++m) {
+                std::vector<double> xi(m);
+                for (int i = 0; i < m; ++i)
+                    xi[i] = rng() % 3 == 0 ? specials[rng() % 10] : spread(rng);
+                for (int method : {0, 1}) {
+                    // Guards on both sides of the result table.
+                    const std::size_t cells = std::size_t(m) * columns;
+                    std::vector<double> out(cells + 2, -123.0);
+                    interp::blend_columns(n, e.x.data(), m, columns, 1, y.data(), xi.data(),
+                                          out.data() + 1, method);
+                    ASSERT_EQ(bits(out.front()), bits(-123.0)) << e.name;
+                    ASSERT_EQ(bits(out.back()), bits(-123.0)) << e.name;
+                    for (int c = 0; c < columns; ++c) {
+                        for (int i = 0; i < m; ++i) {
+                            const double got = out[1 + std::size_t(c) * m + i];
+                            const double want = expected_value(e.x, y, xi[i], c, method);
+                            ASSERT_TRUE(same(got, want))
+                                << e.name << " method " << method << " m=" << m << " columns="
+                                << columns << " query " << i << " (" << xi[i] << "): got " << got
+                                << ", want " << want;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
