@@ -38,3 +38,23 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks and the peer comparison; neither is run by `make test` or CI.
+# Each installs its own packages, so the test set-up stays lean.
+BENCH_PACKAGES := libbenchmark-dev
+PEER_PACKAGES := octave liboctave-dev python3-numpy python3-scipy python3-matplotlib
+BENCH_ARGS ?=
+PEERS_PLOT ?= bench/peers/peers.png
+
+.PHONY: bench bench-peers
+
+bench: deps
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PACKAGES)"
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
+	$(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
+
+bench-peers: build
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	/usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
+	  --plot $(PEERS_PLOT) $(if $(wildcard $(BUILD)/octave),--mex-dir $(BUILD)/octave)
