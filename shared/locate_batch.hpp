@@ -33,6 +33,7 @@
 #include "locate.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace interp {
 
@@ -71,6 +72,7 @@ public:
     }
 
     // Positions of q[0..B-1] into pos[0..B-1], each equal to find_interval's.
+    // q need only be 4-byte aligned.
     template <int B>
     void locate(const double* q, std::int32_t* pos) const
     {
@@ -124,10 +126,8 @@ private:
         // base[-1]); the next probe is x(p + half) = base[half - 1].
         const double* base[B];
         double qv[B];
-        for (int j = 0; j < B; ++j) {
-            base[j] = x_;
-            qv[j] = q[j];
-        }
+        std::memcpy(qv, q, sizeof qv);
+        for (int j = 0; j < B; ++j) base[j] = x_;
         for (std::uint32_t len = std::uint32_t(n_) + 1; len > 1;) {
             const std::uint32_t half = len / 2;
 #pragma GCC unroll 16
@@ -149,10 +149,10 @@ private:
         std::uint64_t lo[B];
         std::uint64_t hi[B];
         double qv[B];
+        std::memcpy(qv, q, sizeof qv);
         for (int j = 0; j < B; ++j) {
             lo[j] = 0;
             hi[j] = std::uint64_t(n_) + 1;
-            qv[j] = q[j];
         }
         for (int s = 0; s < steps_; ++s) {
 #pragma GCC unroll 16

@@ -82,7 +82,9 @@ void expect_one_query_results(const grid_case& g, const std::vector<double>& que
         << g.name << ", m = " << m << ", xi +" << xi_offset << ", yi +" << yi_offset;
 }
 
-constexpr std::size_t offsets[] = {0, 8, 4};
+// Past a 32-byte boundary: every lead-in of the 2- and 4-lane paths, and a
+// vector that is not even 8-byte aligned.
+constexpr std::size_t offsets[] = {0, 8, 16, 24, 4};
 
 // ---------------------------------------------------------------------------
 // Each build of the uniform-grid method. A later build joins by its entry in

@@ -1,6 +1,6 @@
 #pragma once
 // What the vector-kernel suites share: doubles placed at a chosen offset from
-// a 16-byte boundary, and the one-query rule that every result must equal.
+// a 32-byte boundary, and the one-query rule that every result must equal.
 
 #include "shared/locate.hpp"
 
@@ -11,18 +11,19 @@
 
 namespace blendtest {
 
-// `count` doubles starting `offset` bytes past a 16-byte boundary, with 32
-// bytes of a fill pattern on each side so that a stray write shows. Elements
-// are read and written through memcpy, as the offset may be 4.
+// `count` doubles starting `offset` bytes past a 32-byte boundary (and so
+// offset % 16 past a 16-byte one), with 32 bytes of a fill pattern on each
+// side so that a stray write shows. Elements are read and written through
+// memcpy, as the offset may be 4.
 class placed_doubles {
 public:
     static constexpr unsigned char pattern = 0xC3;
 
     placed_doubles(std::size_t count, std::size_t offset)
-        : count_(count), storage_(count * sizeof(double) + 96, pattern)
+        : count_(count), storage_(count * sizeof(double) + 128, pattern)
     {
         const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
-        const std::uintptr_t start = (base + 15) / 16 * 16 + 32 + offset;
+        const std::uintptr_t start = (base + 31) / 32 * 32 + 32 + offset;
         data_ = reinterpret_cast<double*>(start);
     }
     double* data() { return data_; }

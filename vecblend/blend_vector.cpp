@@ -1,8 +1,9 @@
 #include "blend_vector.hpp"
 
-#include "../shared/locate.hpp"
-#include "element_access.hpp"
+#include "../shared/blend_batch.hpp"
 #include "uniform_paths.hpp"
+
+#include <cstring>
 
 namespace interp {
 
@@ -10,13 +11,23 @@ namespace {
 
 bool always() { return true; }
 
+#ifdef VECBLEND_HAVE_AVX2
+bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+const uniform_path* forced_path = nullptr;
+
 }  // namespace
 
-// The one dispatch point. A wider path goes in front of SSE2, with a test of
-// the processor feature it needs (__builtin_cpu_supports).
+// The one dispatch point: the paths in order of preference, each with the
+// processor feature it needs. The first one this processor supports is
+// chosen on first use and kept.
 const std::vector<uniform_path>& uniform_paths()
 {
     static const std::vector<uniform_path> paths{
+#ifdef VECBLEND_HAVE_AVX2
+        {"AVX2", 4, has_avx2, blend_uniform_avx2},
+#endif
         {"SSE2", 2, always, blend_uniform_sse2},
     };
     return paths;
@@ -24,6 +35,7 @@ const std::vector<uniform_path>& uniform_paths()
 
 const uniform_path& selected_uniform_path()
 {
+    if (forced_path) return *forced_path;
     static const uniform_path* const chosen = [] {
         for (const uniform_path& p : uniform_paths()) {
             if (p.supported()) return &p;
@@ -31,6 +43,16 @@ const uniform_path& selected_uniform_path()
         return &uniform_paths().back();  // SSE2: the baseline runs everywhere
     }();
     return *chosen;
+}
+
+void force_uniform_path(const uniform_path* path) { forced_path = path; }
+
+const uniform_path* find_uniform_path(const char* name)
+{
+    for (const uniform_path& p : uniform_paths()) {
+        if (std::strcmp(p.name, name) == 0) return &p;
+    }
+    return nullptr;
 }
 
 void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double* y,
@@ -41,11 +63,8 @@ void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double*
         selected_uniform_path().run(n, x, m, y, xi, yi);
         return;
     }
-    for (std::int32_t j = 0; j < m; ++j) {
-        const double q = read_element(xi, j);
-        const std::int32_t k = search_segment(x, n, q);
-        write_element(yi, j, blend(y[k - 1], y[k], segment_weight(x, k, q)));
-    }
+    // Located a batch at a time, each query as find_interval would.
+    blend_searched(n, x, m, 1, y, xi, yi);
 }
 
 }  // namespace interp

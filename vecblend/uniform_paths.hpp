@@ -21,10 +21,21 @@ struct uniform_path {
 // One entry per translation unit (blend_vector_<name>.cpp).
 void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, const double* y,
                         const double* xi, double* yi);
+void blend_uniform_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y,
+                        const double* xi, double* yi);
 
 // Every path built in, preferred first, whether this processor runs it or not.
 const std::vector<uniform_path>& uniform_paths();
-// The path blend_vector uses: the first supported one, chosen once.
+// The path blend_vector uses: the first supported one, chosen once, unless a
+// path has been forced.
 const uniform_path& selected_uniform_path();
+
+// For tests and benchmarks: makes blend_vector run `path` (which the caller
+// keeps alive) from the next call on; nullptr returns to the automatic
+// choice. Forcing a path this processor lacks is the caller's fault.
+void force_uniform_path(const uniform_path* path);
+
+// The entry of uniform_paths() with this name, or nullptr.
+const uniform_path* find_uniform_path(const char* name);
 
 }  // namespace interp

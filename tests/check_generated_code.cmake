@@ -1,0 +1,43 @@
+# Reads the machine code of the kernels (cmake -P, run by CTest):
+#  - no fused multiply-add or multiply-subtract anywhere in OBJECTS or
+#    MODULES: a fused operation rounds once where the rules round twice;
+#  - the AVX2 object defines no shared symbol but its own: an out-of-line
+#    copy of a shared inline routine built with -mavx2 could be the one the
+#    linker keeps, and the baseline path would then run AVX2 instructions.
+# OBJECTS is a |-separated list (the kernel's objects), MODULES likewise.
+string(REPLACE "|" ";" objects "${OBJECTS}")
+string(REPLACE "|" ";" modules "${MODULES}")
+foreach(file IN LISTS objects modules)
+  execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${file}
+                  OUTPUT_VARIABLE code RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${file}")
+  endif()
+  string(REGEX MATCH "[ \t]v?f(n)?m(add|sub)[0-9a-z]*[ \t]" fused "${code}")
+  if(fused)
+    message(FATAL_ERROR "fused multiply-add (${fused}) in ${file}")
+  endif()
+endforeach()
+
+set(avx2_objects 0)
+foreach(file IN LISTS objects)
+  if(NOT file MATCHES "avx2")
+    continue()
+  endif()
+  math(EXPR avx2_objects "${avx2_objects} + 1")
+  execute_process(COMMAND ${NM} -C --defined-only ${file}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${file}")
+  endif()
+  string(REPLACE "\n" ";" lines "${symbols}")
+  foreach(line IN LISTS lines)
+    # Global, weak and unique definitions only; local ones stay in the file.
+    if(line MATCHES "^[0-9a-f]+ [TWVDBRu] (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "avx2")
+      message(FATAL_ERROR "${file} defines a shared symbol: ${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+if(avx2_objects EQUAL 0 AND EXPECT_AVX2)
+  message(FATAL_ERROR "no AVX2 object among ${objects}")
+endif()

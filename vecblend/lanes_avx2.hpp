@@ -1,0 +1,62 @@
+#pragma once
+// Four doubles per operation with AVX2. Include only from translation units
+// built with -mavx2, and never with fma: GCC would fuse the blend's multiply
+// and add, and the lanes would no longer round like the one-query rule.
+
+#include "element_access.hpp"
+
+#include <immintrin.h>
+
+#if defined(__FMA__)
+#error "the AVX2 path must be built without fma"
+#endif
+
+namespace interp {
+
+struct avx2_lanes {
+    static constexpr int width = 4;
+    using vec = __m256d;
+    using index = __m128i;  // four 32-bit lanes
+
+    static vec broadcast(double d) { return _mm256_set1_pd(d); }
+    static vec load_aligned(const double* p) { return _mm256_load_pd(p); }
+    static void store_aligned(double* p, vec v) { _mm256_store_pd(p, v); }
+    // Four 8-byte stores, for a result vector off the 32-byte boundary.
+    static void store_lanes(double* p, vec v)
+    {
+        const __m128d low = _mm256_castpd256_pd128(v);
+        const __m128d high = _mm256_extractf128_pd(v, 1);
+        write_element(p, 0, _mm_cvtsd_f64(low));
+        write_element(p, 1, _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+        write_element(p, 2, _mm_cvtsd_f64(high));
+        write_element(p, 3, _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
+    }
+
+    static vec add(vec a, vec b) { return _mm256_add_pd(a, b); }
+    static vec sub(vec a, vec b) { return _mm256_sub_pd(a, b); }
+    static vec mul(vec a, vec b) { return _mm256_mul_pd(a, b); }
+    static vec div(vec a, vec b) { return _mm256_div_pd(a, b); }
+    // vmaxpd and vminpd return their second operand unless the comparison of
+    // the first with it holds, NaN included, like maxpd and minpd.
+    static vec max(vec a, vec b) { return _mm256_max_pd(a, b); }
+    static vec min(vec a, vec b) { return _mm256_min_pd(a, b); }
+
+    static index truncate(vec v) { return _mm256_cvttpd_epi32(v); }
+
+    // Each lane loads its two neighbours as one unaligned pair; the four
+    // pairs are then transposed into left and right. (A gather would read
+    // the same values but is slower than four loads on AMD processors.)
+    static void neighbours(const double* base, index i, vec& left, vec& right)
+    {
+        const __m128d a0 = _mm_loadu_pd(base + _mm_cvtsi128_si32(i));
+        const __m128d a1 = _mm_loadu_pd(base + _mm_extract_epi32(i, 1));
+        const __m128d a2 = _mm_loadu_pd(base + _mm_extract_epi32(i, 2));
+        const __m128d a3 = _mm_loadu_pd(base + _mm_extract_epi32(i, 3));
+        const vec even = _mm256_insertf128_pd(_mm256_castpd128_pd256(a0), a2, 1);  // l0 r0 l2 r2
+        const vec odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(a1), a3, 1);   // l1 r1 l3 r3
+        left = _mm256_unpacklo_pd(even, odd);
+        right = _mm256_unpackhi_pd(even, odd);
+    }
+};
+
+}  // namespace interp
