@@ -45,6 +45,9 @@ BENCH_PACKAGES := libbenchmark-dev
 PEER_PACKAGES := octave liboctave-dev python3-numpy python3-scipy python3-matplotlib
 BENCH_ARGS ?=
 PEERS_PLOT ?= bench/peers/peers.png
+# Timings move by tens of percent when the scheduler migrates a run between
+# cores; every timed process is pinned to one core (empty: not pinned).
+BENCH_PIN ?= taskset -c $(shell [ "$$(nproc)" -gt 1 ] && echo 1 || echo 0)
 
 .PHONY: bench bench-peers
 
@@ -52,9 +55,9 @@ bench: deps
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PACKAGES)"
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
-	$(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
+	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
 
 bench-peers: build
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
-	/usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
+	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
 	  --plot $(PEERS_PLOT) $(if $(wildcard $(BUILD)/octave),--mex-dir $(BUILD)/octave)

@@ -8,10 +8,14 @@
 //   build/bench/blend_benchmark --benchmark_filter=colblend
 //
 // Kernel arguments: method (0 search, 1 uniform grid), n, m, columns, sorted.
+// BM_vecblend_equi/<path> runs the uniform-grid method of blend_vector with
+// that path forced, for every path this processor supports.
 
 #include "bench/floor.hpp"
 #include "colblend/blend_columns.hpp"
 #include "shared/locate.hpp"
+#include "vecblend/blend_vector.hpp"
+#include "vecblend/uniform_paths.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +78,23 @@ void BM_colblend(benchmark::State& state)
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
+    per_query(state, m);
+}
+
+void BM_vecblend(benchmark::State& state, const interp::uniform_path* path)
+{
+    const auto method = std::int32_t(state.range(0));
+    const auto n = std::int32_t(state.range(1));
+    const auto m = std::int32_t(state.range(2));
+    problem& p = problem_for(n, m, 1, state.range(4) != 0);
+    interp::force_uniform_path(path);
+    for (auto _ : state) {
+        interp::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
+        benchmark::DoNotOptimize(p.yi.data());
+        benchmark::ClobberMemory();
+    }
+    interp::force_uniform_path(nullptr);
+    if (path) state.SetLabel(path->name);
     per_query(state, m);
 }
 
@@ -136,6 +158,26 @@ BENCHMARK(BM_colblend)->Apply([](auto* b) { kernel_sizes(b, {1, 8}); });
 BENCHMARK(BM_one_query_search)->Apply([](auto* b) { one_column_sizes(b, 0); });
 BENCHMARK(BM_floor)->Apply([](auto* b) { one_column_sizes(b, 1); });
 
+void register_vecblend()
+{
+    benchmark::RegisterBenchmark("BM_vecblend_search", BM_vecblend, nullptr)
+        ->Apply([](auto* b) { one_column_sizes(b, 0); });
+    for (const interp::uniform_path& path : interp::uniform_paths()) {
+        if (!path.supported()) continue;
+        benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
+                                     BM_vecblend, &path)
+            ->Apply([](auto* b) { one_column_sizes(b, 1); });
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    register_vecblend();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

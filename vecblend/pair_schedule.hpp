@@ -99,19 +99,29 @@ struct grid_lanes {
     }
 };
 
-// The one-query rule, lane by lane: uniform_segment with its clamp, then
-// segment_weight and blend, with the same operands in the same order.
+// The one-query rule, lane by lane, in two stages: uniform_segment with its
+// clamp, then segment_weight and blend, with the same operands in the same
+// order as for a query alone.
 template <class Lanes>
-VECBLEND_GROUP_INLINE typename Lanes::vec blend_group(const grid_lanes<Lanes>& g, const double* x,
-                                                      const double* y, typename Lanes::vec q)
+VECBLEND_GROUP_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& g,
+                                                         typename Lanes::vec q)
 {
     using L = Lanes;
     using vec = typename L::vec;
     const vec t = L::div(L::sub(q, g.x1), g.h);
-    vec limited = L::max(t, g.zero);                  // t > 0 ? t : 0, NaN to 0
-    limited = L::min(limited, g.last_minus_one);      // then at most n - 2
-    const typename L::index left = L::truncate(limited);  // k - 1, the 0-based left edge
+    vec limited = L::max(t, g.zero);              // t > 0 ? t : 0, NaN to 0
+    limited = L::min(limited, g.last_minus_one);  // then at most n - 2
+    return L::truncate(limited);                  // k - 1, the 0-based left edge
+}
 
+template <class Lanes>
+VECBLEND_GROUP_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g,
+                                                        const double* x, const double* y,
+                                                        typename Lanes::vec q,
+                                                        typename Lanes::index left)
+{
+    using L = Lanes;
+    using vec = typename L::vec;
     vec xl, xr, yl, yr;
     L::neighbours(x, left, xl, xr);
     L::neighbours(y, left, yl, yr);
@@ -123,17 +133,34 @@ VECBLEND_GROUP_INLINE typename Lanes::vec blend_group(const grid_lanes<Lanes>& g
     return L::add(L::mul(yl, w), L::mul(yr, v));
 }
 
+// A group's two divisions depend on each other (the second needs the
+// segment that the first gives), so the groups are pipelined: the next
+// group is located while the current one is weighted and blended, and the
+// divider always has independent work.
 template <class Lanes, bool AlignedStore>
 void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
                   const double* xi, double* yi, std::int32_t begin, std::int32_t end)
 {
+    using vec = typename Lanes::vec;
+    using index = typename Lanes::index;
+    if (begin >= end) return;
+    vec q = Lanes::load_aligned(xi + begin);
+    index left = locate_group(g, q);
     for (std::int32_t j = begin; j < end; j += Lanes::width) {
-        const typename Lanes::vec r = blend_group(g, x, y, Lanes::load_aligned(xi + j));
+        vec next_q = q;
+        index next_left = left;
+        if (end - j > Lanes::width) {
+            next_q = Lanes::load_aligned(xi + j + Lanes::width);
+            next_left = locate_group(g, next_q);
+        }
+        const vec r = blend_located(g, x, y, q, left);
         if (AlignedStore) {
             Lanes::store_aligned(yi + j, r);
         } else {
             Lanes::store_lanes(yi + j, r);
         }
+        q = next_q;
+        left = next_left;
     }
 }
 
