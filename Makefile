@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need.
-DEPS_PACKAGES := cmake g++ make libgtest-dev
+DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
 
 .PHONY: all deps build demo test clean
 
