@@ -112,9 +112,9 @@ mx_class MXCLASSIDFROMCLASSNAME(const char* name, mx_textlen name_len)
 mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, const mx_class* class_id,
                                   const mx_int* complexity)
 {
-    mxArray* created = mxCreateNumericArray(static_cast<mwSize>(*ndim), reinterpret_cast<const mwSize*>(dims),
-                                            static_cast<mxClassID>(*class_id),
-                                            *complexity != 0 ? mxCOMPLEX : mxREAL);
+    mxArray* created =
+        mxCreateNumericArray(static_cast<mwSize>(*ndim), reinterpret_cast<const mwSize*>(dims),
+                             static_cast<mxClassID>(*class_id), *complexity != 0 ? mxCOMPLEX : mxREAL);
     return reinterpret_cast<mx_handle>(created);
 }
 
@@ -163,7 +163,8 @@ mx_int MEXPRINTF(const char* text, mx_textlen text_len)
     mx_textlen done = 0;
     while (done < text_len) {
         const mx_textlen left = text_len - done;
-        const std::size_t count = left < static_cast<mx_textlen>(print_chunk) ? static_cast<std::size_t>(left) : print_chunk;
+        const std::size_t count =
+            left < static_cast<mx_textlen>(print_chunk) ? static_cast<std::size_t>(left) : print_chunk;
         std::memcpy(chunk, text + done, count);
         chunk[count] = '\0';
         mexPrintf("%s", chunk);
@@ -175,8 +176,7 @@ mx_int MEXPRINTF(const char* text, mx_textlen text_len)
 // The host's entry: the slots are copied into lists of handles, the gateway
 // fills output slot 1, and the filled slots go back to the host. The host
 // always provides at least one output slot.
-__attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
-                                                        const mxArray* prhs[])
+HOST_API void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     mx_handle inputs[slot_capacity];
     mx_handle outputs[slot_capacity] = {};

@@ -199,6 +199,8 @@ function f = interface_edges ()
   % Inputs after the fourth are ignored, whatever they are.
   f += expect_equal ("fifth input", colblend (x, y, xi, int32 (1), "ignored"), want);
   f += expect_equal ("fifth and sixth inputs", colblend (x, y, xi, int32 (0), {}, 1i), want);
+  extra = num2cell (1:40);
+  f += expect_equal ("44 inputs", colblend (x, y, xi, int32 (1), extra{:}), want);
   % Empty queries give no rows; an n-by-0 table gives no columns.
   f += expect_equal ("0-by-0 queries", colblend (x, y, []), zeros (0, 3));
   f += expect_equal ("1-by-0 queries", colblend (x, y, zeros (1, 0)), zeros (0, 3));
