@@ -1,7 +1,7 @@
 % VECBLEND  Piecewise-linear interpolation of one value vector.
 %
 %   YI = vecblend (X, Y, XI)
-%   YI = vecblend (X, Y, XI, "equi")
+%   YI = vecblend (X, Y, XI, 'equi')
 %
 %   Interpolates the values Y, given at the edges X, at every element of the
 %   query array XI. A query before the first edge or beyond the last one is
@@ -14,14 +14,15 @@
 %             values are allowed after the first pair) or strictly falling.
 %     Y       value vector of at least n values, any shape; Y(1:n) are used.
 %     XI      query array of any shape, empty included.
-%     METHOD  optional text, read only when it is exactly the fourth and
-%             last input:
-%               "equi"    uniform grid (trailing blanks allowed): the segment
+%     METHOD  optional text (a char array; in MATLAB a string "equi" is
+%             refused), read only when it is exactly the fourth and last
+%             input:
+%               'equi'    uniform grid (trailing blanks allowed): the segment
 %                         is found with one division from X(1) and the
 %                         spacing X(2) - X(1). The fast path, two queries at
 %                         a time; exact only for equally spaced edges.
 %               other     bisection search, valid for any accepted X. Case
-%                         and leading blanks count: "EQUI" and " equi"
+%                         and leading blanks count: 'EQUI' and ' equi'
 %                         select the search.
 %             With three inputs, or five and more, the search is used.
 %
@@ -50,7 +51,7 @@
 %   Example:
 %     x = [0 1 3 7];  y = [10 20 45 30];
 %     vecblend (x, y, 2)            % 32.5, the search
-%     vecblend (x, y, 2, "equi")    % 48.75: the grid 0:1:3 is assumed, so
+%     vecblend (x, y, 2, 'equi')    % 48.75: the grid 0:1:3 is assumed, so
 %                                   % 2 falls in segment 3, from 3 to 7
 %
 %   See also colblend, interp1.

@@ -229,7 +229,7 @@ function f = help_text ()
     f += 1;
   endif
   text = evalc ("help vecblend");
-  for part = {"vecblend (X, Y, XI, \"equi\")", "extrapolation", "MATLAB:vecblend:valueCount", ...
+  for part = {"vecblend (X, Y, XI, 'equi')", "extrapolation", "MATLAB:vecblend:valueCount", ...
               "MATLAB:colblend:monotonicity", "Example"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help vecblend: no '%s' in:\n%s\n", part{1}, text);
