@@ -16,9 +16,16 @@
 %         -outdir build/matlab -output colblend ...
 %         octave/host_binding.cpp colblend/gateway.cpp colblend/blend_columns.cpp ...
 %         shared/edges.cpp shared/message.cpp
+%     mex -R2018a -c CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden -mavx2' ...
+%         -outdir build/matlab vecblend/blend_vector_avx2.cpp
 %     mex -R2018a CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden' ...
 %         -outdir build/matlab -output vecblend ...
-%         octave/host_binding.cpp vecblend/*.cpp shared/edges.cpp shared/message.cpp
+%         octave/host_binding.cpp vecblend/gateway.cpp vecblend/blend_vector.cpp ...
+%         vecblend/blend_vector_sse2.cpp build/matlab/blend_vector_avx2.o ...
+%         shared/edges.cpp shared/message.cpp
+%
+%   The AVX2 path alone gets -mavx2 (/arch:AVX2 with MSVC), and never fma; it
+%   runs only where the processor has AVX2.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
 %   refuses to compile otherwise). -ffp-contract=off keeps every result bit
@@ -51,7 +58,29 @@ function build_mex (outdir)
     end
     sources = dir (fullfile (folder, '*.cpp'));
     sources = cellfun (@(f) fullfile (folder, f), {sources.name}, 'UniformOutput', false);
-    mex ('-R2018a', flags, '-outdir', outdir, '-output', module, common{:}, sources{:});
+    % A wider kernel path (*_avx2.cpp) is compiled on its own with -mavx2
+    % (never fma), and linked in as an object.
+    wide = ~cellfun (@isempty, regexp (sources, '_avx2\.cpp$'));
+    objects = {};
+    for f = sources(wide)
+      wide_flags = [flags ' -mavx2'];
+      if ispc
+        wide_flags = [flags ' /arch:AVX2'];
+      end
+      mex ('-R2018a', '-c', wide_flags, '-outdir', outdir, f{1});
+      [~, base] = fileparts (f{1});
+      objects{end+1} = fullfile (outdir, [base objext()]);
+    end
+    mex ('-R2018a', flags, '-outdir', outdir, '-output', module, common{:}, ...
+         sources{~wide}, objects{:});
     copyfile (fullfile (root, 'octave', 'help', [module '.m']), outdir);
+  end
+end
+
+function e = objext ()
+  if ispc
+    e = '.obj';
+  else
+    e = '.o';
   end
 end
