@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,6 +21,7 @@ namespace {
 
 using interp::batch_search;
 using interp::find_interval;
+using interp::probe_order;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -66,26 +68,52 @@ bool has_nan(const std::vector<double>& x)
     return false;
 }
 
+// Whether a requested probe order may come out as `got`: with NaN in the
+// edges, or one infinity repeated, only the bisection is exact; otherwise
+// halving always is, and the
+// brackets need finite ends a finite, nonzero distance apart (and a scale,
+// buckets over that distance, that does not overflow).
+bool order_fits(const std::vector<double>& x, probe_order wanted, probe_order got)
+{
+    const bool constant = x.front() == x.back();  // one infinity repeated
+    if (wanted == probe_order::bisection || has_nan(x) || constant)
+        return got == probe_order::bisection;
+    const double span = x.back() - x.front();
+    if (wanted == probe_order::halving || !std::isfinite(span) || span == 0)
+        return got == probe_order::halving;
+    if (!std::isfinite(4096 / span))
+        return got == probe_order::halving || got == probe_order::bracketed;
+    return got == probe_order::bracketed;
+}
+
+const char* order_name(probe_order o)
+{
+    return o == probe_order::bisection ? "bisection"
+           : o == probe_order::halving ? "halving"
+                                       : "bracketed";
+}
+
+int orders_seen[3] = {};
+
 // Locates every query with batches of B, putting each query in every lane in
 // turn (the other lanes hold the other queries), and compares with
-// find_interval. Both probe orders are checked: a locator told of no queries
-// never scans the edges and bisects; one told of many halves whenever the
-// edges hold no NaN. Returns the number of mismatches, after printing the
-// first.
+// find_interval, in each probe order that the table allows. Returns the
+// number of mismatches, after printing the first.
 template <int B>
 int compare_batches(const std::vector<double>& x, const std::vector<double>& queries)
 {
     const std::int32_t n = static_cast<std::int32_t>(x.size());
     int mismatches = 0;
-    for (const std::int64_t announced : {std::int64_t{0}, std::int64_t{1} << 31}) {
-        const batch_search search(x.data(), n, announced);
-        const bool halving = announced != 0 && !has_nan(x);
-        if (search.halving() != halving) {
-            ADD_FAILURE() << "x=" << show(x) << ": halving " << search.halving() << ", expected "
-                          << halving;
+    for (probe_order wanted :
+         {probe_order::bisection, probe_order::halving, probe_order::bracketed}) {
+        const batch_search search(x.data(), n, wanted);
+        if (!order_fits(x, wanted, search.order())) {
+            ADD_FAILURE() << "x=" << show(x) << ": asked for " << order_name(wanted) << ", got "
+                          << order_name(search.order());
             return 1;
         }
-        mismatches += compare_with<B>(search, x, queries, halving ? "halving" : "bisection");
+        ++orders_seen[int(search.order())];
+        mismatches += compare_with<B>(search, x, queries, order_name(search.order()));
     }
     return mismatches;
 }
@@ -121,6 +149,7 @@ struct table_case {
 
 TEST(BatchSearch, MatchesFindIntervalOnTrickyTables)
 {
+    std::fill(std::begin(orders_seen), std::end(orders_seen), 0);
     const std::vector<table_case> cases = {
         // rising and falling, n = 2 and a few more
         {"rising pair", {0, 1}},
@@ -143,6 +172,13 @@ TEST(BatchSearch, MatchesFindIntervalOnTrickyTables)
         {"all NaN", {nan, nan, nan, nan, nan}},
         // x(1) >= x(n) in a vector the check passes as rising
         {"NaN first and last", {nan, 1, 2, 3, nan}},
+        // spans that the brackets must cut exactly, or refuse
+        {"signed zero first", {-0.0, 1, 2, 3}},
+        {"clustered", {0, 1e-9, 2e-9, 3e-9, 0.5, 0.5, 1, 1e9}},
+        {"huge span", {-1e300, -1, 0, 1, 1e300}},
+        {"span overflows", {-1e308, 0, 1e308}},
+        {"denormal span", {0, 5e-324, 1e-323}},
+        {"falling wide", {1e300, 3, 2, 1, -1e300}},
         // infinities
         {"from -inf", {-inf, 0, 1}},
         {"to +inf", {0, 1, inf}},
@@ -155,6 +191,8 @@ TEST(BatchSearch, MatchesFindIntervalOnTrickyTables)
         ASSERT_TRUE(interp::edges_monotonic(c.x.data(), std::int32_t(c.x.size()))) << c.name;
         EXPECT_EQ(compare_all_widths(c.x, probing_queries(c.x)), 0) << c.name;
     }
+    for (probe_order o : {probe_order::bisection, probe_order::halving, probe_order::bracketed})
+        EXPECT_GT(orders_seen[int(o)], 0) << order_name(o) << " never ran";
 }
 
 // Every edge vector of length 2..6 over a small alphabet that passes the edge
@@ -206,6 +244,7 @@ TEST(BatchSearch, MatchesFindIntervalForEveryLength)
 // to 2^17 so the probe counts past the small tables are covered too.
 TEST(BatchSearch, MatchesFindIntervalOnRandomData)
 {
+    std::fill(std::begin(orders_seen), std::end(orders_seen), 0);
     std::mt19937_64 rng(20240611);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int round = 0; round < 200; ++round) {
@@ -235,6 +274,8 @@ TEST(BatchSearch, MatchesFindIntervalOnRandomData)
         }
         ASSERT_EQ(compare_batches<8>(x, q) + compare_batches<3>(x, q), 0) << "round " << round;
     }
+    for (probe_order o : {probe_order::bisection, probe_order::halving, probe_order::bracketed})
+        EXPECT_GT(orders_seen[int(o)], 0) << order_name(o) << " never ran";
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ function peers_octave(data_dir, mex_dir, results_file)
     xi = read_doubles(fullfile(data_dir, [name ".xi.bin"]));
     m = numel(xi);
     fprintf(out, "%s octave_interp1 %.4f\n", name,
-            ns_per_query(@() interp1(x, y, xi, "linear", "extrap"), m));
+            ns_per_query(@run_interp1, {x, y, xi}, m));
     if (have_mex)
       fprintf(out, "%s octave_colblend %.4f\n", name,
-              ns_per_query(@() colblend(x, y, xi, int32(0)), m));
+              ns_per_query(@run_colblend, {x, y, xi, int32(0)}, m));
     endif
     if (have_vec && cols == 1)
       fprintf(out, "%s octave_vecblend %.4f\n", name,
-              ns_per_query(@() vecblend(x, y, xi), m));
+              ns_per_query(@run_vecblend, {x, y, xi}, m));
     endif
     fflush(out);
   endfor
@@ -41,20 +41,42 @@ function v = read_doubles(path)
   fclose(fid);
 endfunction
 
+% Each runner makes `reps` plain calls in a loop: a function handle around
+% every call would cost Octave a few microseconds, as much as a small call.
+function seconds = run_interp1(reps, x, y, xi)
+  t = tic();
+  for k = 1:reps
+    r = interp1(x, y, xi, "linear", "extrap");
+  endfor
+  seconds = toc(t);
+endfunction
+
+function seconds = run_colblend(reps, x, y, xi, method)
+  t = tic();
+  for k = 1:reps
+    r = colblend(x, y, xi, method);
+  endfor
+  seconds = toc(t);
+endfunction
+
+function seconds = run_vecblend(reps, x, y, xi)
+  t = tic();
+  for k = 1:reps
+    r = vecblend(x, y, xi);
+  endfor
+  seconds = toc(t);
+endfunction
+
 % Median over at least 5 batches of calls, each batch long enough (2 ms) for
 % the clock, with 0.3 s of calls in all.
-function ns = ns_per_query(call, m)
-  call();
-  t = tic(); call(); once = toc(t);
-  per_batch = max(1, ceil(2e-3 / max(once, 1e-7)));
-  batches = max(5, min(200, ceil(0.3 / max(once * per_batch, 1e-9))));
+function ns = ns_per_query(runner, args, m)
+  runner(1, args{:});
+  once = max(runner(1, args{:}), 1e-7);
+  per_batch = max(1, ceil(2e-3 / once));
+  batches = max(5, min(200, ceil(0.3 / (once * per_batch))));
   times = zeros(batches, 1);
   for b = 1:batches
-    t = tic();
-    for k = 1:per_batch
-      call();
-    endfor
-    times(b) = toc(t) / per_batch;
+    times(b) = runner(per_batch, args{:}) / per_batch;
   endfor
   ns = median(times) * 1e9 / m;
 endfunction
