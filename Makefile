@@ -68,7 +68,10 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
 	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
 
-bench-peers: build
+# Octave and its headers come first, so that the build makes the .mex modules.
+bench-peers: deps
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
-	  --plot $(PEERS_PLOT) $(if $(wildcard $(BUILD)/octave),--mex-dir $(BUILD)/octave)
+	  --plot $(PEERS_PLOT) --mex-dir $(BUILD)/octave

@@ -112,13 +112,15 @@ inline void blend_searched(std::int32_t n, const double* x, std::int32_t m, std:
     using namespace batch_detail;
     if (m <= 0) return;
     const batch_search search(x, n, m);
+    // Rows of a table that stays in the first-level cache need no fetching.
+    const bool fetch_ahead = std::int64_t{n} * columns > 4096;
     // Two batches in flight: the next one is located, and its rows fetched,
     // before the current one is blended.
     segments segs[2];
     const auto locate = [&](std::int32_t i, segments& s) {
         search.locate<batch>(xi + i, s.k);
         for (int j = 0; j < batch; ++j) s.k[j] = clamp_segment(s.k[j], n);
-        prefetch_rows(s.k, columns, n, y);
+        if (fetch_ahead) prefetch_rows(s.k, columns, n, y);
     };
     std::int32_t i = 0;
     int cur = 0;
