@@ -75,7 +75,8 @@ public:
 
     // The NaN pass is made when there are at least n / scan_ratio queries
     // (it reads n edges; halving saves a few cycles on each query), the table
-    // when there are at least table_ratio queries per bucket.
+    // when there are at least table_ratio queries per bucket and n / 2 in
+    // all (it places every edge in its bucket, a few times a probe's cost).
     static constexpr std::int64_t scan_ratio = 16;
     static constexpr std::int64_t table_ratio = 4;
     static constexpr std::int32_t max_buckets = 4096;
@@ -92,7 +93,7 @@ public:
     // For tests: the order `wanted` if this edge vector allows it (brackets
     // even where they save nothing), else the next simpler one it allows.
     batch_search(const double* x, std::int32_t n, probe_order wanted)
-        : batch_search(x, n, wanted, std::int64_t{max_buckets} * table_ratio, true)
+        : batch_search(x, n, wanted, std::int64_t{1} << 31, true)
     {
     }
 
@@ -179,7 +180,7 @@ private:
     {
         std::int32_t buckets = 64;
         while (buckets < max_buckets && buckets < n_) buckets *= 2;
-        if (queries < std::int64_t{buckets} * table_ratio) return;
+        if (queries < std::int64_t{buckets} * table_ratio || queries * 2 < n_) return;
         const double span = last_ - first_;
         scale_ = double(buckets) / span;
         top_ = double(buckets - 1);
