@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build and the tests need.
 DEPS_PACKAGES := cmake g++ make libgtest-dev
 
-.PHONY: all deps build demo test clean
+.PHONY: all deps build demo test clean test-sanitize deps-fuzz fuzz
 
 all: build
 
@@ -36,5 +36,30 @@ demo: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The whole suite again, with every module, the substitute host and every test
+# built with AddressSanitizer (leak checks included) and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DBLEND_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer harnesses, one per gateway, each run for FUZZ_SECONDS from the
+# committed seeds in fuzz/corpus/. Built with clang in a folder of their own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+deps-fuzz:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) $(FUZZ_PACKAGES)"
+
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
