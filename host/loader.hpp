@@ -16,6 +16,9 @@ struct call_result {
     bool raised = false;
     std::string error_id;
     std::string error_message;
+    // Arrays the module had created when it returned or raised. After an
+    // error they are freed again, so only this shows that one was made.
+    std::size_t arrays_created = 0;
 };
 
 class module {

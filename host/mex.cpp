@@ -66,10 +66,12 @@ call_result module::call(const std::vector<array*>& inputs, int nlhs) const
     if (setjmp(jump) == 0) {
         gateway_(&nlhs_arg, outputs.data(), &nrhs_arg, slots.empty() ? nullptr : slots.data());
         result.output = array_of(outputs[0]);
+        result.arrays_created = created.size();
     } else {
         result.raised = true;
         result.error_id = raised_id;
         result.error_message = raised_message;
+        result.arrays_created = created.size();
         for (array* a : created) destroy_array(a);
         created.clear();
     }
