@@ -315,7 +315,7 @@ inline subhost::array* checked_call(const subhost::module& mod, const std::vecto
     before.check(inputs);
 
     if (r.raised) {
-        if (r.output != nullptr) fail("error " + r.error_id + " left an output");
+        if (r.output != nullptr || r.arrays_created != 0) fail("error " + r.error_id + " after an output was made");
         if (subhost::live_arrays() != arrays_before) fail("error " + r.error_id + " left a host array");
         for (const std::string& id : expected.allowed_errors) {
             if (id == r.error_id) return nullptr;
@@ -328,7 +328,7 @@ inline subhost::array* checked_call(const subhost::module& mod, const std::vecto
         fail("call succeeded, expected one of the errors starting with " + expected.allowed_errors.front());
     }
     if (r.output == nullptr) fail("no output and no error");
-    if (subhost::live_arrays() != arrays_before + 1) fail("call left more than its result");
+    if (r.arrays_created != 1 || subhost::live_arrays() != arrays_before + 1) fail("call made more than its result");
     if (!subhost::guards_intact(r.output)) fail("guard bytes around the result written");
     if (subhost::class_of(r.output) != subhost::array_class::double_real || subhost::is_complex(r.output)) {
         fail("result is not a real double array");

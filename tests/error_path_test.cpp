@@ -179,7 +179,7 @@ TEST_P(ErrorPath, RefusalsLeaveNothingBehind)
     auto refuse = [&](int call) {
         const std::size_t c = static_cast<std::size_t>(call) % cases.size();
         subhost::call_result r = mod.call(arguments[c].list());
-        if (!r.raised || r.output != nullptr || r.error_id != cases[c]->id) ++wrong[c];
+        if (!r.raised || r.arrays_created != 0 || r.error_id != cases[c]->id) ++wrong[c];
         subhost::destroy_array(r.output);
     };
 
