@@ -106,14 +106,14 @@ expectation expect(const std::vector<array*>& in, column_call& call)
 }
 
 // The one-query rule for every query and column: locate once, weigh once, blend.
-std::vector<double> one_query_rule(const column_call& c)
+std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
 {
     std::vector<double> out(c.values());
     const std::int64_t columns = std::int64_t{c.d2} * c.d3;
     const interp::uniform_grid grid(c.x.data(), c.n);
     for (std::int32_t i = 0; i < c.m; ++i) {
         const double q = c.xi[i];
-        const std::int32_t k = c.method == 1 ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
+        const std::int32_t k = method == 1 ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
         const double w = interp::segment_weight(c.x.data(), k, q);
         for (std::int64_t col = 0; col < columns; ++col) {
             out[col * c.m + i] = interp::blend(c.y[col * c.n + k - 1], c.y[col * c.n + k], w);
@@ -137,16 +137,16 @@ void compare(const char* where, const std::vector<double>& want, double (*got)(c
 double array_value(const void* a, std::size_t i) { return element<double>(static_cast<const array*>(a), i); }
 double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
 
-// Every path of the kernel, called on the host's own data and placements.
+// Every path of the kernel, each with the method code that selects it, called
+// on the host's own data and placements whatever method the call asked for.
 struct kernel_path {
     const char* name;
-    void (*run)(const column_call& c, double* yi);
+    std::int32_t method;
 };
 
 constexpr kernel_path kernel_paths[] = {
-    {"scalar", [](const column_call& c, double* yi) {
-         interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi, c.method);
-     }},
+    {"uniform grid", 1},
+    {"search", 0},
 };
 
 // A valid call with its exact result, made after every refusal: edges 0..3,
@@ -187,13 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_fixed_call();
         return 0;
     }
-    const std::vector<double> want = one_query_rule(c);
-    compare("gateway", want, array_value, out);
+    compare("gateway", one_query_rule(c, c.method == 1 ? 1 : 0), array_value, out);
     subhost::destroy_array(out);
 
     for (const kernel_path& path : kernel_paths) {
+        const std::vector<double> want = one_query_rule(c, path.method);
         guarded_buffer yi(want.size(), call.result_offset);
-        path.run(c, yi.values());
+        interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(), path.method);
         if (!yi.guards_intact()) fail(std::string(path.name) + ": kernel wrote outside its result");
         compare(path.name, want, buffer_value, &yi);
     }
