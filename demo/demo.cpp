@@ -81,11 +81,63 @@ void colblend_demo(const std::string& dir)
     for (array* a : {x, y, xi}) subhost::destroy_array(a);
 }
 
+void vecblend_demo(const std::string& dir)
+{
+    const module vecblend(dir + "/vecblend.so");
+    std::printf("vecblend, unequally spaced edges: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = (2, 0.5, -1)\n");
+    array* x = subhost::double_row({0, 1, 3, 7});
+    array* y = subhost::double_row({10, 20, 45, 30});
+    array* xi = subhost::double_row({2.0, 0.5, -1.0});
+    array* equi = subhost::text_array("equi");
+    for (bool uniform : {true, false}) {
+        std::vector<array*> inputs{x, y, xi};
+        if (uniform) inputs.push_back(equi);
+        double seconds = 0;
+        array* yi = timed_call(vecblend, inputs, seconds);
+        const std::vector<double> v = subhost::values_of(yi);
+        std::printf("  %-14s yi = (%g, %g, %g)\n", uniform ? "with \"equi\"" : "without", v[0], v[1], v[2]);
+        subhost::destroy_array(yi);
+    }
+    for (array* a : {x, y, xi}) subhost::destroy_array(a);
+
+    // 1000 equally spaced edges and 1e6 equally spaced queries reaching past
+    // both ends. Best of five calls, so that one slow call does not count.
+    const int n = 1000, m = 1000000, repeats = 5;
+    std::vector<double> edges(n), values(n), queries(m);
+    for (int i = 0; i < n; ++i) {
+        edges[i] = 0.5 * i;
+        values[i] = std::sin(0.01 * i);
+    }
+    for (int j = 0; j < m; ++j) queries[j] = -10.0 + 520.0 * j / (m - 1);
+    x = subhost::double_column(edges);
+    y = subhost::double_column(values);
+    xi = subhost::double_column(queries);
+    std::printf("vecblend, %d equally spaced queries, %d edges (best of %d calls):\n", m, n, repeats);
+    for (bool uniform : {true, false}) {
+        std::vector<array*> inputs{x, y, xi};
+        if (uniform) inputs.push_back(equi);
+        double best = 0;
+        double last_value = 0;
+        for (int r = 0; r < repeats; ++r) {
+            double seconds = 0;
+            array* yi = timed_call(vecblend, inputs, seconds);
+            if (r == 0 || seconds < best) best = seconds;
+            last_value = subhost::doubles_of(yi)[m - 1];
+            subhost::destroy_array(yi);
+        }
+        std::printf("  %-12s %8.2f ms, %7.1f M queries/s, %6.2f ns per query; yi(end) = %.17g\n",
+                    uniform ? "uniform grid" : "search", best * 1e3, m / best / 1e6, best * 1e9 / m,
+                    last_value);
+    }
+    for (array* a : {x, y, xi, equi}) subhost::destroy_array(a);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "build/modules";
     colblend_demo(dir);
+    vecblend_demo(dir);
     return 0;
 }

@@ -1,0 +1,324 @@
+// blend_vector and each build of its uniform-grid method, against the
+// one-query rule, bit for bit, in every placement of the query and result
+// vectors.
+
+#include "vecblend/blend_vector.hpp"
+#include "vecblend/pair_schedule.hpp"
+#include "vecblend/uniform_paths.hpp"
+#include "vecblend_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using blendtest::one_query;
+using blendtest::placed_doubles;
+using blendtest::same_double;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct grid_case {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+const std::vector<grid_case>& grids()
+{
+    static const std::vector<grid_case> cases{
+        // equally spaced
+        {"rising", {-2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2}, {3, -1, 4, 1, -5, 9, 2, -6, 5}},
+        {"falling", {3, 2, 1, 0}, {30, 20, 10, 0}},
+        {"two edges", {0, 1}, {1, 3}},
+        // not equally spaced: the uniform grid extends the segment it picks
+        {"unequal", {0, 1, 3, 7}, {10, 20, 45, 30}},
+        // zero-width segment 2, which the uniform grid picks at q in [1, 2)
+        {"repeated", {0, 1, 1, 2}, {0, 10, 20, 30}},
+    };
+    return cases;
+}
+
+// Queries spread over and beyond the edges, as fractions of the span.
+std::vector<double> ordinary_queries(const grid_case& g, std::size_t m)
+{
+    static const double fractions[] = {0.3,  -0.3, 0.05, 0.5,   1.0,  1.7, 0.0,
+                                       0.77, 0.25, 0.999, 0.61, 1.0 / 3, 0.9};
+    const double lo = g.x.front();
+    const double span = g.x.back() - lo;
+    std::vector<double> q(m);
+    for (std::size_t j = 0; j < m; ++j) q[j] = lo + fractions[j % std::size(fractions)] * span;
+    return q;
+}
+
+// Runs one kernel on queries placed at xi_offset into results at yi_offset
+// and checks every result against the one-query rule, and that nothing
+// outside yi(1..m) was written.
+template <class Kernel>
+void expect_one_query_results(const grid_case& g, const std::vector<double>& queries,
+                              std::size_t xi_offset, std::size_t yi_offset, std::int32_t method,
+                              Kernel&& kernel)
+{
+    const std::size_t m = queries.size();
+    placed_doubles xi(m, xi_offset);
+    placed_doubles yi(m, yi_offset);
+    xi.assign(queries);
+    kernel(xi.data(), yi.data(), static_cast<std::int32_t>(m));
+    for (std::size_t j = 0; j < m; ++j) {
+        const double expected = one_query(g.x, g.y, queries[j], method);
+        EXPECT_TRUE(same_double(yi.get(j), expected))
+            << g.name << ", m = " << m << ", xi +" << xi_offset << ", yi +" << yi_offset
+            << ", query " << j + 1 << " " << std::hexfloat << queries[j] << ": got " << yi.get(j)
+            << ", expected " << expected;
+    }
+    EXPECT_TRUE(yi.untouched_outside(m))
+        << g.name << ", m = " << m << ", xi +" << xi_offset << ", yi +" << yi_offset;
+}
+
+constexpr std::size_t offsets[] = {0, 8, 4};
+
+// ---------------------------------------------------------------------------
+// Each build of the uniform-grid method. A later build joins by its entry in
+// uniform_paths(); these suites then run on it as well.
+
+class UniformPath : public ::testing::TestWithParam<interp::uniform_path> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " not supported here";
+    }
+    void run(const grid_case& g, const std::vector<double>& queries, std::size_t xi_offset,
+             std::size_t yi_offset)
+    {
+        const auto n = static_cast<std::int32_t>(g.x.size());
+        expect_one_query_results(g, queries, xi_offset, yi_offset, 1,
+                                 [&](const double* xi, double* yi, std::int32_t m) {
+                                     GetParam().run(n, g.x.data(), m, g.y.data(), xi, yi);
+                                 });
+    }
+};
+
+TEST_P(UniformPath, EveryPlacementAndLengthGivesTheOneQueryRule)
+{
+    for (const grid_case& g : grids()) {
+        for (std::size_t m = 0; m <= 13; ++m) {
+            const std::vector<double> queries = ordinary_queries(g, m);
+            for (std::size_t xo : offsets) {
+                for (std::size_t yo : offsets) run(g, queries, xo, yo);
+            }
+        }
+    }
+}
+
+// Queries whose segment comes from the limits of the quotient rather than
+// from its integer part, and queries on an edge.
+struct special_query {
+    const char* name;
+    double q;
+};
+
+constexpr special_query special_queries[] = {
+    // NaN and infinities: NaN quotients go to segment 1, infinite ones to an end
+    {"NaN", nan},
+    {"-NaN", -nan},
+    {"+inf", inf},
+    {"-inf", -inf},
+    // beyond the 32-bit range after division by the spacing
+    {"quotient 2^31", 0x1p31},
+    {"quotient 2^32 + 1", 0x1p32 + 1},
+    {"quotient 1e10", 1e10},
+    {"quotient -1e10", -1e10},
+    {"quotient -2^31 - 1", -0x1p31 - 1},
+    {"largest double", 1.7976931348623157e308},
+    // on an edge, and just either side of one
+    {"first edge", 0.0},
+    {"-0", -0.0},
+    {"second edge", 1.0},
+    {"interior edge", 3.0},
+    {"last edge", 7.0},
+    {"below an edge", 0x1.fffffffffffffp+1},
+    {"above an edge", 0x1.0000000000001p+1},
+    {"smallest subnormal", 4.9406564584124654e-324},
+};
+
+TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
+{
+    const int width = GetParam().width;
+    const grid_case grids_here[] = {
+        {"equal spacing 1", {0, 1, 2, 3, 4, 5, 6, 7}, {2, -3, 5, 7, -11, 13, 17, -19}},
+        {"unequal", {0, 1, 3, 7}, {10, 20, 45, 30}},
+        {"falling", {7, 6, 5, 4, 3, 2, 1, 0}, {1, 2, 4, 8, 16, 32, 64, 128}},
+        // h = +inf: every finite quotient is inf/inf, a NaN that must pick
+        // segment 1 (a NaN value), not the last segment (a finite one)
+        {"infinite first edge", {-inf, 0, 1, 2}, {5, 1, 3, 4}},
+    };
+    // A length with a lead-in, two groups and a trailing query wherever a
+    // lead-in is possible.
+    const std::int32_t m = 3 * width;
+    std::set<char> places_seen;
+    for (const grid_case& g : grids_here) {
+        const std::vector<double> filler = ordinary_queries(g, static_cast<std::size_t>(m));
+        for (std::size_t xo : offsets) {
+            for (std::int32_t at = 0; at < m; ++at) {
+                placed_doubles probe(static_cast<std::size_t>(m), xo);
+                places_seen.insert(static_cast<char>(
+                    interp::plan_schedule(width, probe.data(), probe.data(), m).handling_of(at)));
+                for (const special_query& s : special_queries) {
+                    std::vector<double> queries = filler;
+                    queries[static_cast<std::size_t>(at)] = s.q;
+                    SCOPED_TRACE(std::string(s.name) + " at query " + std::to_string(at + 1));
+                    run(g, queries, xo, 0);
+                    run(g, queries, xo, 8);
+                }
+            }
+        }
+        // Specials side by side in the same groups.
+        std::vector<double> all;
+        for (const special_query& s : special_queries) all.push_back(s.q);
+        for (std::size_t xo : offsets) {
+            for (std::size_t yo : offsets) run(g, all, xo, yo);
+        }
+    }
+    EXPECT_EQ(places_seen, (std::set<char>{'L', 'P', 'T', 'S'}));
+}
+
+// Each product and the sum are rounded on their own: a fused multiply-add
+// gives 0x1.c28f5c28f5c29p-4 here, in either order.
+TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
+{
+    const std::vector<double> x{0, 1, 2, 3};
+    const std::vector<double> y{0.1, 0.2, 0.3, 0.4};
+    for (std::size_t xo : offsets) {
+        placed_doubles xi(8, xo);
+        placed_doubles yi(8, 0);
+        for (std::size_t j = 0; j < 8; ++j) xi.set(j, 0.1);
+        GetParam().run(4, x.data(), 8, y.data(), xi.data(), yi.data());
+        for (std::size_t j = 0; j < 8; ++j) {
+            EXPECT_EQ(yi.get(j), 0x1.c28f5c28f5c2ap-4)
+                << "xi +" << xo << ", query " << j + 1 << ": " << std::hexfloat << yi.get(j);
+        }
+    }
+}
+
+}  // namespace
+
+namespace interp {
+// Names the path in gtest's output instead of dumping its bytes.
+void PrintTo(const uniform_path& p, std::ostream* os) { *os << p.name; }
+}  // namespace interp
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::uniform_paths()),
+                         [](const ::testing::TestParamInfo<interp::uniform_path>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// The entry: method choice, the search method, and the worked values.
+
+TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
+{
+    for (const grid_case& g : grids()) {
+        const auto n = static_cast<std::int32_t>(g.x.size());
+        for (std::size_t m = 0; m <= 13; ++m) {
+            const std::vector<double> queries = ordinary_queries(g, m);
+            for (std::size_t xo : offsets) {
+                for (std::size_t yo : offsets) {
+                    expect_one_query_results(
+                        g, queries, xo, yo, 0, [&](const double* xi, double* yi, std::int32_t mm) {
+                            interp::blend_vector(n, g.x.data(), mm, g.y.data(), xi, yi, 0);
+                        });
+                }
+            }
+        }
+    }
+}
+
+TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
+{
+    const interp::uniform_path& path = interp::selected_uniform_path();
+    EXPECT_TRUE(path.supported());
+    for (const grid_case& g : grids()) {
+        const auto n = static_cast<std::int32_t>(g.x.size());
+        const std::vector<double> queries = ordinary_queries(g, 11);
+        for (std::size_t xo : offsets) {
+            expect_one_query_results(g, queries, xo, 0, 1,
+                                     [&](const double* xi, double* yi, std::int32_t m) {
+                                         interp::blend_vector(n, g.x.data(), m, g.y.data(), xi, yi, 1);
+                                     });
+        }
+    }
+}
+
+struct worked_value {
+    const char* name;
+    double q;
+    std::int32_t method;
+    double expected;
+};
+
+constexpr worked_value unequal_values[] = {
+    // uniform grid: segment 3 from x(1) = 0 and h = 1, extended back to 2
+    {"2.0 uniform", 2.0, 1, 48.75},
+    {"2.0 search", 2.0, 0, 32.5},
+    // every code but 1 selects the search method
+    {"2.0 code 2", 2.0, 2, 32.5},
+    {"2.0 code -1", 2.0, -1, 32.5},
+    // both methods agree in segment 1 and before it
+    {"0.5 uniform", 0.5, 1, 15.0},
+    {"0.5 search", 0.5, 0, 15.0},
+    {"-1 uniform", -1.0, 1, 0.0},
+    {"-1 search", -1.0, 0, 0.0},
+};
+
+TEST(BlendVector, UnequallySpacedWorkedValues)
+{
+    const double x[] = {0, 1, 3, 7};
+    const double y[] = {10, 20, 45, 30};
+    for (const worked_value& c : unequal_values) {
+        // Four copies, so that the uniform grid also runs them in pairs.
+        alignas(16) const double xi[4] = {c.q, c.q, c.q, c.q};
+        alignas(16) double yi[4] = {};
+        interp::blend_vector(4, x, 4, y, xi, yi, c.method);
+        for (double v : yi) EXPECT_EQ(v, c.expected) << c.name << ": " << std::hexfloat << v;
+    }
+}
+
+TEST(BlendVector, TwoEdgesUseSegmentOneWithBothMethods)
+{
+    const double x[] = {0, 1};
+    const double y[] = {1, 3};
+    alignas(16) const double xi[] = {-1, 0.5, 7, 0, 1};
+    const double expected[] = {-1, 2, 15, 1, 3};
+    for (std::int32_t method : {0, 1}) {
+        alignas(16) double yi[5] = {};
+        interp::blend_vector(2, x, 5, y, xi, yi, method);
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(yi[j], expected[j]) << "method " << method << ", query " << j + 1;
+    }
+}
+
+TEST(BlendVector, NoQueriesWriteNothing)
+{
+    const double x[] = {0, 1, 2};
+    const double y[] = {0, 1, 2};
+    for (std::int32_t m : {0, -1}) {
+        for (std::int32_t method : {0, 1}) {
+            placed_doubles xi(2, 0);
+            placed_doubles yi(2, 0);
+            xi.set(0, 0.5);
+            xi.set(1, 1.5);
+            interp::blend_vector(3, x, m, y, xi.data(), yi.data(), method);
+            EXPECT_TRUE(yi.untouched_outside(0)) << "m = " << m << ", method " << method;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// How the uniform-grid method schedules a call: the plan, and that the SSE2
+// kernel follows it. The kernel is instantiated here with lanes that record
+// each aligned load and each store of a pair, so the handling of every query
+// is read off the kernel itself.
+
+#include "vecblend/lanes_sse2.hpp"
+#include "vecblend/pair_schedule.hpp"
+#include "vecblend_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using blendtest::placed_doubles;
+
+struct recording_sse2_lanes : interp::sse2_lanes {
+    struct store {
+        const double* at;
+        bool aligned;
+    };
+    inline static std::vector<const double*> loads;
+    inline static std::vector<store> stores;
+
+    static vec load_aligned(const double* p)
+    {
+        loads.push_back(p);
+        return sse2_lanes::load_aligned(p);
+    }
+    static void store_aligned(double* p, vec v)
+    {
+        stores.push_back({p, true});
+        sse2_lanes::store_aligned(p, v);
+    }
+    static void store_lanes(double* p, vec v)
+    {
+        stores.push_back({p, false});
+        sse2_lanes::store_lanes(p, v);
+    }
+};
+
+// The handling of queries 1..m as the kernel carried it out: P for the queries
+// of a recorded load, L before the first, T after the last, S when none.
+std::string handling_seen(const double* xi, std::int32_t m)
+{
+    const auto& loads = recording_sse2_lanes::loads;
+    std::string h(static_cast<std::size_t>(m), loads.empty() ? 'S' : 'L');
+    bool after = false;
+    for (std::int32_t j = 0; j < m && !loads.empty(); ++j) {
+        bool paired = false;
+        for (const double* p : loads) paired = paired || p == xi + j || p + 1 == xi + j;
+        if (paired) {
+            h[static_cast<std::size_t>(j)] = 'P';
+            after = true;
+        } else if (after) {
+            h[static_cast<std::size_t>(j)] = 'T';
+        }
+    }
+    return h;
+}
+
+std::string handling_planned(const interp::query_schedule& s, std::int32_t m)
+{
+    std::string h;
+    for (std::int32_t j = 0; j < m; ++j) h += static_cast<char>(s.handling_of(j));
+    return h;
+}
+
+struct worked_schedule {
+    const char* name;
+    std::int32_t m;
+    std::size_t xi_offset;  // bytes past a 16-byte boundary
+    std::int32_t lead;      // p, or -1 when no pair is possible
+    const char* handling;
+};
+
+constexpr worked_schedule worked_schedules[] = {
+    // too short for a pair
+    {"m 0", 0, 0, -1, ""},
+    {"m 1 aligned", 1, 0, -1, "S"},
+    {"m 1 8 past", 1, 8, -1, "S"},
+    {"m 2 8 past", 2, 8, -1, "SS"},
+    // aligned: pairs from query 1
+    {"m 2 aligned", 2, 0, 0, "PP"},
+    {"m 7 aligned", 7, 0, 0, "PPPPPPT"},
+    {"m 8 aligned", 8, 0, 0, "PPPPPPPP"},
+    // 8 past: query 1 alone, then pairs
+    {"m 3 8 past", 3, 8, 1, "LPP"},
+    {"m 6 8 past", 6, 8, 1, "LPPPPT"},
+    {"m 7 8 past", 7, 8, 1, "LPPPPPP"},
+    // not 8-byte aligned: every query alone
+    {"m 2 4 past", 2, 4, -1, "SS"},
+    {"m 7 4 past", 7, 4, -1, "SSSSSSS"},
+};
+
+TEST(PairSchedule, WorkedSchedules)
+{
+    const double x[] = {0, 1, 2, 3};
+    const double y[] = {5, 6, 8, 11};
+    for (const worked_schedule& c : worked_schedules) {
+        placed_doubles xi(static_cast<std::size_t>(c.m), c.xi_offset);
+        placed_doubles yi(static_cast<std::size_t>(c.m), 0);
+        for (std::int32_t j = 0; j < c.m; ++j) xi.set(static_cast<std::size_t>(j), 0.25 * j);
+
+        const interp::query_schedule plan = interp::plan_schedule(2, xi.data(), yi.data(), c.m);
+        EXPECT_EQ(plan.grouped ? plan.lead : -1, c.lead) << c.name;
+        EXPECT_EQ(handling_planned(plan, c.m), c.handling) << c.name;
+
+        recording_sse2_lanes::loads.clear();
+        recording_sse2_lanes::stores.clear();
+        interp::blend_uniform<recording_sse2_lanes>(4, x, c.m, y, xi.data(), yi.data());
+        EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
+        for (const double* p : recording_sse2_lanes::loads) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << ": unaligned load";
+        }
+        // Each pair's results go to the pair's own places.
+        ASSERT_EQ(recording_sse2_lanes::stores.size(), recording_sse2_lanes::loads.size()) << c.name;
+        for (std::size_t i = 0; i < recording_sse2_lanes::loads.size(); ++i) {
+            EXPECT_EQ(recording_sse2_lanes::stores[i].at - yi.data(),
+                      recording_sse2_lanes::loads[i] - xi.data())
+                << c.name;
+        }
+    }
+}
+
+struct store_case {
+    const char* name;
+    std::size_t xi_offset;
+    std::size_t yi_offset;
+    bool aligned;  // one 16-byte store per pair, else two 8-byte stores
+};
+
+constexpr store_case store_cases[] = {
+    // the form follows yi(p + 1), not yi(1)
+    {"xi 0, yi 0", 0, 0, true},
+    {"xi 0, yi 8", 0, 8, false},
+    {"xi 8, yi 8", 8, 8, true},
+    {"xi 8, yi 0", 8, 0, false},
+    // a result vector that is not 8-byte aligned takes two stores
+    {"xi 0, yi 4", 0, 4, false},
+    {"xi 8, yi 4", 8, 4, false},
+};
+
+TEST(PairSchedule, StoreFormIsChosenOncePerCallFromTheFirstPairsResult)
+{
+    const double x[] = {0, 1, 2, 3};
+    const double y[] = {5, 6, 8, 11};
+    constexpr std::int32_t m = 9;
+    for (const store_case& c : store_cases) {
+        placed_doubles xi(m, c.xi_offset);
+        placed_doubles yi(m, c.yi_offset);
+        for (std::int32_t j = 0; j < m; ++j) xi.set(static_cast<std::size_t>(j), 0.3 * j);
+        EXPECT_EQ(interp::plan_schedule(2, xi.data(), yi.data(), m).aligned_store, c.aligned) << c.name;
+
+        recording_sse2_lanes::loads.clear();
+        recording_sse2_lanes::stores.clear();
+        interp::blend_uniform<recording_sse2_lanes>(4, x, m, y, xi.data(), yi.data());
+        ASSERT_EQ(recording_sse2_lanes::stores.size(), 4u) << c.name;
+        for (const auto& s : recording_sse2_lanes::stores) {
+            EXPECT_EQ(s.aligned, c.aligned) << c.name;
+            if (s.aligned) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % 16, 0u) << c.name;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// vecblend through the substitute host's loader: the method text, result
+// shapes, the monotonicity error and the refusals.
+
+#include "host_fixture.hpp"
+#include "vecblend_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using blendtest::inputs;
+using blendtest::result;
+using subhost::array;
+
+class VecblendGateway : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { mod = new subhost::module(blendtest::module_path("vecblend")); }
+    static void TearDownTestSuite()
+    {
+        delete mod;
+        mod = nullptr;
+    }
+    void TearDown() override { subhost::set_fill_byte(0); }
+
+    static result call(const inputs& in, int nlhs = 1) { return result(mod->call(in.list(), nlhs)); }
+
+    inline static subhost::module* mod = nullptr;
+};
+
+// The unequally spaced example: the query 2 gives 48.75 on the uniform grid
+// (segment 3 from x(1) = 0 and h = 1) and 32.5 by search (segment 2).
+const std::vector<double> unequal_x{0, 1, 3, 7};
+const std::vector<double> unequal_y{10, 20, 45, 30};
+constexpr double uniform_value = 48.75;
+constexpr double search_value = 32.5;
+
+// Five queries of 2: pairs and a trailing query on the uniform grid.
+void add_unequal_example(inputs& in)
+{
+    in.add(subhost::double_row(unequal_x))
+        .add(subhost::double_column(unequal_y))
+        .add(subhost::double_column({2, 2, 2, 2, 2}));
+}
+
+void expect_all(const result& r, double expected, const std::string& name)
+{
+    ASSERT_FALSE(r.r.raised) << name << ": " << r.r.error_id << " " << r.r.error_message;
+    for (double v : subhost::values_of(r.r.output)) {
+        EXPECT_EQ(v, expected) << name << ": " << std::hexfloat << v;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The method text
+
+struct method_text_case {
+    const char* name;
+    std::string text;
+    double expected;
+};
+
+const method_text_case method_texts[] = {
+    // "equi", blank-padded to the ten-character field
+    {"equi", "equi", uniform_value},
+    {"equi and 2 blanks", "equi  ", uniform_value},
+    {"equi filling the field", "equi      ", uniform_value},
+    {"equi and 20 blanks", "equi" + std::string(20, ' '), uniform_value},
+    // anything else
+    {"capitals", "EQUI", search_value},
+    {"leading blank", " equi", search_value},
+    {"another word", "linear", search_value},
+    {"prefix", "equ", search_value},
+    {"longer word", "equivalent", search_value},
+    {"empty", "", search_value},
+    {"NUL after equi", std::string("equi\0", 5), search_value},
+    {"tab after equi", "equi\t", search_value},
+    // the field holds "equi      " but the text goes on
+    {"character at 11", "equi      x", search_value},
+    {"character at 30", "equi" + std::string(25, ' ') + "x", search_value},
+};
+
+TEST_F(VecblendGateway, MethodTextSelectsUniformGridOnlyForEqui)
+{
+    for (const method_text_case& c : method_texts) {
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(c.text));
+        expect_all(call(in), c.expected, c.name);
+    }
+}
+
+TEST_F(VecblendGateway, ThreeInputsUseSearchAfterACallWithEqui)
+{
+    inputs with_text;
+    add_unequal_example(with_text);
+    with_text.add(subhost::text_array("equi"));
+    expect_all(call(with_text), uniform_value, "with equi");
+
+    inputs three;
+    add_unequal_example(three);
+    expect_all(call(three), search_value, "three inputs");
+}
+
+TEST_F(VecblendGateway, FiveInputsUseSearchAndReadNeitherExtra)
+{
+    inputs equi_fourth;
+    add_unequal_example(equi_fourth);
+    equi_fourth.add(subhost::text_array("equi")).add(subhost::text_array("equi"));
+    expect_all(call(equi_fourth), search_value, "equi fourth");
+
+    // Not a text, but never looked at with five inputs.
+    inputs code_fourth;
+    add_unequal_example(code_fourth);
+    code_fourth.add(subhost::int32_scalar(1)).add(subhost::int32_scalar(1));
+    expect_all(call(code_fourth), search_value, "int32 fourth");
+}
+
+// ---------------------------------------------------------------------------
+// Result shapes: the query array's dimension list, every element written
+
+struct shape_case {
+    const char* name;
+    std::vector<mx_size> dims;
+};
+
+const shape_case query_shapes[] = {
+    // vectors
+    {"9-by-1", {9, 1}},
+    {"1-by-4", {1, 4}},
+    {"1-by-1", {1, 1}},
+    // empty
+    {"0-by-0", {0, 0}},
+    {"0-by-5", {0, 5}},
+    {"5-by-0", {5, 0}},
+    {"2-by-0-by-3", {2, 0, 3}},
+    // any other shape, element by element
+    {"3-by-4", {3, 4}},
+    {"2-by-3-by-2", {2, 3, 2}},
+    {"1-by-1-by-5", {1, 1, 5}},
+    {"2-by-2-by-2-by-2", {2, 2, 2, 2}},
+};
+
+TEST_F(VecblendGateway, ResultHasTheQueryArraysShapeAndEveryValue)
+{
+    const std::vector<double> x{-1, -0.5, 0, 0.5, 1, 1.5};
+    const std::vector<double> y{4, -2, 7, 1, 8, -3};
+    subhost::set_fill_byte(0xFF);  // an element never written reads as NaN
+    for (const shape_case& c : query_shapes) {
+        std::size_t count = 1;
+        for (mx_size d : c.dims) count *= static_cast<std::size_t>(d);
+        std::vector<double> queries(count);
+        for (std::size_t j = 0; j < count; ++j) queries[j] = -1.7 + 0.29 * static_cast<double>(j);
+        for (const char* method : {"", "equi"}) {
+            for (std::size_t offset : {0, 8}) {
+                inputs in;
+                in.add(subhost::double_row(x)).add(subhost::double_row(y));
+                in.add(subhost::double_array(c.dims, queries, offset));
+                if (*method != '\0') in.add(subhost::text_array(method));
+                const result r = call(in);
+                const std::string name = std::string(c.name) + " " + method + " +" +
+                                         std::to_string(offset);
+                ASSERT_FALSE(r.r.raised) << name << ": " << r.r.error_id;
+                EXPECT_EQ(subhost::dims_of(r.r.output), c.dims) << name;
+                EXPECT_TRUE(subhost::guards_intact(r.r.output)) << name;
+                const std::vector<double> v = subhost::values_of(r.r.output);
+                ASSERT_EQ(v.size(), count) << name;
+                for (std::size_t j = 0; j < count; ++j) {
+                    const double expected = blendtest::one_query(x, y, queries[j], *method ? 1 : 0);
+                    EXPECT_TRUE(blendtest::same_double(v[j], expected))
+                        << name << ", element " << j + 1 << ": " << std::hexfloat << v[j];
+                }
+            }
+        }
+    }
+}
+
+TEST_F(VecblendGateway, ValueVectorShapeIsNeverRead)
+{
+    const std::vector<double> extra{10, 20, 45, 30, 99, -99};
+    std::vector<std::function<array*()>> value_arrays{
+        [] { return subhost::double_row(unequal_y); },
+        [] { return subhost::double_column(unequal_y); },
+        [] { return subhost::double_array({2, 2}, unequal_y); },
+        // longer than the edge vector: only the first four values count
+        [&] { return subhost::double_row(extra); },
+    };
+    for (const char* method : {"", "equi"}) {
+        for (std::size_t i = 0; i < value_arrays.size(); ++i) {
+            inputs in;
+            in.add(subhost::double_column(unequal_x)).add(value_arrays[i]());
+            in.add(subhost::double_row({2, 2, 2}));
+            if (*method != '\0') in.add(subhost::text_array(method));
+            expect_all(call(in), *method ? uniform_value : search_value,
+                       "value array " + std::to_string(i + 1) + " " + method);
+        }
+    }
+}
+
+TEST_F(VecblendGateway, FallingEdgesAreAccepted)
+{
+    for (const char* method : {"", "equi"}) {
+        inputs in;
+        in.add(subhost::double_row({3, 2, 1, 0})).add(subhost::double_row({30, 20, 10, 0}));
+        in.add(subhost::double_row({2.5, -1, 4}));
+        if (*method != '\0') in.add(subhost::text_array(method));
+        const result r = call(in);
+        ASSERT_FALSE(r.r.raised) << method;
+        EXPECT_EQ(subhost::values_of(r.r.output), (std::vector<double>{25, -10, 40})) << method;
+    }
+}
+
+TEST_F(VecblendGateway, OutputIsFilledWithNoOutputsRequested)
+{
+    inputs in;
+    add_unequal_example(in);
+    const result r = call(in, 0);
+    ASSERT_NE(r.r.output, nullptr);
+    expect_all(r, search_value, "nlhs 0");
+}
+
+// ---------------------------------------------------------------------------
+// Errors: nothing is created
+
+void expect_refused(const subhost::call_result& r, std::size_t arrays_before, const char* id,
+                    const std::string& name)
+{
+    EXPECT_TRUE(r.raised) << name;
+    EXPECT_EQ(r.error_id, id) << name << ": " << r.error_message;
+    EXPECT_FALSE(r.error_message.empty()) << name;
+    EXPECT_EQ(r.output, nullptr) << name;
+    EXPECT_EQ(subhost::live_arrays(), arrays_before) << name << ": an array was left behind";
+}
+
+TEST_F(VecblendGateway, NonMonotonicEdgesRaiseTheColblendIdentifier)
+{
+    const std::vector<std::vector<double>> bad_edges{{1, 1, 2}, {0, 1, 0.5}};
+    for (const auto& edges : bad_edges) {
+        for (const char* method : {"", "equi"}) {
+            inputs in;
+            in.add(subhost::double_row(edges)).add(subhost::double_row({1, 2, 3}));
+            in.add(subhost::double_row({0.5, 1.5}));
+            if (*method != '\0') in.add(subhost::text_array(method));
+            const std::size_t before = subhost::live_arrays();
+            const subhost::call_result r = mod->call(in.list(), 0);
+            const std::string name = "edges (" + std::to_string(edges[0]) + ", ...) " + method;
+            expect_refused(r, before, "MATLAB:colblend:monotonicity", name);
+            EXPECT_EQ(r.error_message, "Edge vector must be monotonically non-decreasing") << name;
+        }
+    }
+}
+
+array* unbacked(const std::vector<mx_size>& dims)
+{
+    subhost::array_options options;
+    options.backed = 0;
+    return subhost::create_array(dims, options);
+}
+
+array* of_class(subhost::array_class cls, const std::vector<mx_size>& dims)
+{
+    subhost::array_options options;
+    options.cls = cls;
+    return subhost::create_array(dims, options);
+}
+
+array* flagged(bool complex, bool sparse)
+{
+    subhost::array_options options;
+    options.complex = complex;
+    options.sparse = sparse;
+    return subhost::create_array({1, 4}, options);
+}
+
+struct refusal_case {
+    const char* name;
+    std::function<void(inputs&)> build;
+    const char* id;
+};
+
+constexpr mx_size two_31 = mx_size{1} << 31;
+
+const refusal_case refusals[] = {
+    // number of inputs
+    {"no inputs", [](inputs&) {}, "MATLAB:vecblend:nargin"},
+    {"two inputs", [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})); },
+     "MATLAB:vecblend:nargin"},
+    // classes
+    {"int32 edges",
+     [](inputs& in) {
+         in.add(subhost::int32_scalar(1)).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:inputType"},
+    {"complex values",
+     [](inputs& in) { in.add(subhost::double_row({0, 1, 2, 3})).add(flagged(true, false)).add(subhost::double_row({0.5})); },
+     "MATLAB:vecblend:inputType"},
+    {"sparse queries",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3})).add(flagged(false, true));
+     },
+     "MATLAB:vecblend:inputType"},
+    {"text queries",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::text_array("ab"));
+     },
+     "MATLAB:vecblend:inputType"},
+    {"single values",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(of_class(subhost::array_class::single_real, {1, 2}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:inputType"},
+    // edge vector shape
+    {"one edge",
+     [](inputs& in) { in.add(subhost::double_row({0})).add(subhost::double_row({0})).add(subhost::double_row({0.5})); },
+     "MATLAB:vecblend:edgeShape"},
+    {"empty edges",
+     [](inputs& in) { in.add(subhost::double_array({0, 0}, {})).add(subhost::double_row({0})).add(subhost::double_row({0.5})); },
+     "MATLAB:vecblend:edgeShape"},
+    {"edge matrix",
+     [](inputs& in) {
+         in.add(subhost::double_array({2, 2}, {0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:edgeShape"},
+    {"edges 1-by-2-by-2",
+     [](inputs& in) {
+         in.add(subhost::double_array({1, 2, 2}, {0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:edgeShape"},
+    // value count
+    {"3 values for 4 edges",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_row({0, 1, 2})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueCount"},
+    {"no values",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_array({0, 0}, {})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueCount"},
+    // method
+    {"int32 method",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
+         in.add(subhost::int32_scalar(1));
+     },
+     "MATLAB:vecblend:methodType"},
+    {"double method",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
+         in.add(subhost::double_row({1}));
+     },
+     "MATLAB:vecblend:methodType"},
+    // 32-bit counts
+    {"edges 1-by-2^31",
+     [](inputs& in) { in.add(unbacked({1, two_31})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
+     "MATLAB:vecblend:tooLarge"},
+    {"values 2^31-by-1",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
+     "MATLAB:vecblend:tooLarge"},
+    {"queries 2^31-by-1",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})); },
+     "MATLAB:vecblend:tooLarge"},
+    {"queries 1-by-2^32 + 1",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({1, (two_31 << 1) + 1}));
+     },
+     "MATLAB:vecblend:tooLarge"},
+    // every dimension fits, the element count does not
+    {"queries 65536-by-32768",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({65536, 32768})); },
+     "MATLAB:vecblend:tooLarge"},
+    {"queries 2-by-2^30-by-3",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({2, two_31 / 2, 3}));
+     },
+     "MATLAB:vecblend:tooLarge"},
+};
+
+TEST_F(VecblendGateway, RefusalsComeBeforeAnythingIsCreated)
+{
+    for (const refusal_case& c : refusals) {
+        inputs in;
+        c.build(in);
+        const std::size_t before = subhost::live_arrays();
+        expect_refused(mod->call(in.list()), before, c.id, c.name);
+    }
+}
+
+// Extents far beyond any vector with no element at all: an empty result of
+// that shape, since only dimensions of 2^31 and element counts are limited.
+TEST_F(VecblendGateway, LargeExtentsWithoutElementsGiveAnEmptyResult)
+{
+    inputs in;
+    in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1}));
+    in.add(subhost::double_array({65536, two_31 - 1, 0}, {}));
+    const result r = call(in);
+    ASSERT_FALSE(r.r.raised) << r.r.error_id;
+    EXPECT_EQ(subhost::dims_of(r.r.output), (std::vector<mx_size>{65536, two_31 - 1, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// vecblend(x, y, xi [, method]): interpolates the value vector y, given at the
+// edges x, at every element of the query array xi; the text "equi" as the
+// fourth of exactly four inputs selects the uniform-grid method. The host
+// calls MEXFUNCTION; the inputs are checked in a fixed order (count, classes,
+// shapes and sizes, then the edges) before the result is created, and the
+// error exit ends the call. Nothing here has a destructor, since the error
+// exit never returns.
+
+#include "../shared/edges.hpp"
+#include "../shared/gateway_support.hpp"
+#include "../shared/host_api.hpp"
+#include "blend_vector.hpp"
+
+namespace {
+
+// Module-wide working storage: zero at load, written by every call before it
+// is read.
+mx_size vector_dims[2];
+char method_field[10];
+
+using interp::array_shape;
+using interp::raise_error;
+
+void check_inputs(mx_int nrhs, const mx_handle* prhs)
+{
+    if (nrhs < 3) {
+        raise_error("MATLAB:vecblend:nargin",
+                    "vecblend needs at least 3 inputs: edge vector, value vector and query array.");
+    }
+    if (!interp::is_real_full_double(&prhs[0])) {
+        raise_error("MATLAB:vecblend:inputType",
+                    "Input 1 (edge vector) must be a real, full double array.");
+    }
+    if (!interp::is_real_full_double(&prhs[1])) {
+        raise_error("MATLAB:vecblend:inputType",
+                    "Input 2 (value vector) must be a real, full double array.");
+    }
+    if (!interp::is_real_full_double(&prhs[2])) {
+        raise_error("MATLAB:vecblend:inputType",
+                    "Input 3 (query array) must be a real, full double array.");
+    }
+
+    const array_shape edges(&prhs[0]);
+    const array_shape values(&prhs[1]);
+    const array_shape queries(&prhs[2]);
+    if (!edges.is_vector() || edges.elements() < 2) {
+        raise_error("MATLAB:vecblend:edgeShape",
+                    "Input 1 (edge vector) must be a row or column vector of at least 2 values.");
+    }
+    // Element counts saturate at count_limit, so an edge vector of 2^31 values
+    // or more is left to tooLarge rather than reported here.
+    const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
+    const mx_size needed = n < interp::count_limit ? n : interp::count_limit;
+    if (values.elements() < needed) {
+        raise_error("MATLAB:vecblend:valueCount",
+                    "Input 2 (value vector) must hold at least one value per edge.");
+    }
+    // Inputs after a fourth are never read, so a fifth makes the fourth unused.
+    if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {
+        raise_error("MATLAB:vecblend:methodType", "Input 4 (method) must be a text.");
+    }
+    if (edges.has_huge_extent()) {
+        raise_error("MATLAB:vecblend:tooLarge",
+                    "Input 1 (edge vector) has a dimension of 2^31 or more.");
+    }
+    if (values.has_huge_extent()) {
+        raise_error("MATLAB:vecblend:tooLarge",
+                    "Input 2 (value vector) has a dimension of 2^31 or more.");
+    }
+    if (queries.has_huge_extent()) {
+        raise_error("MATLAB:vecblend:tooLarge",
+                    "Input 3 (query array) has a dimension of 2^31 or more.");
+    }
+    // The query count is one 32-bit number however the elements are arranged.
+    if (queries.elements() >= interp::count_limit) {
+        raise_error("MATLAB:vecblend:tooLarge",
+                    "Input 3 (query array) has 2^31 or more elements.");
+    }
+}
+
+// The field and "equi" compared as texts of unequal length: the shorter is
+// extended with blanks. So "equi" followed by blanks matches; capitals, a
+// leading blank or a character of code 0 do not.
+bool names_uniform_method(const char (&field)[sizeof method_field])
+{
+    constexpr char word[] = "equi";
+    for (std::size_t i = 0; i < sizeof field; ++i) {
+        const char expected = i < sizeof word - 1 ? word[i] : ' ';
+        if (field[i] != expected) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" HOST_API void MEXFUNCTION(const mx_int* /*nlhs*/, mx_handle* plhs, const mx_int* nrhs,
+                                     const mx_handle* prhs)
+{
+    const mx_int inputs = *nrhs;
+    check_inputs(inputs, prhs);
+
+    // Edge vector, a row or a column: n is the larger of its two dimensions.
+    const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);
+    const mx_size ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[0]);
+    MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
+    const std::int32_t n = interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+
+    // Query array of any shape, taken element by element: m is its element
+    // count (0 when a dimension is 0) and the result has its dimension list.
+    // vector_dims holds two dimensions; a longer list is passed on from the
+    // host's own copy rather than written past the end of it.
+    const array_shape queries(&prhs[2]);
+    const mx_size* result_dims = queries.dims;
+    if (queries.ndims == 2) {
+        MXCOPYPTRTOPTRARRAY730(&queries.dims, vector_dims, &queries.ndims);
+        result_dims = vector_dims;
+    }
+    const std::int32_t m = interp::low_count(queries.elements());
+
+    const mx_class double_class = MXCLASSIDFROMCLASSNAME("double", 6);
+    const mx_int real = 0;
+
+    const double* x = MXGETPR(&prhs[0]);
+    const double* y = MXGETPR(&prhs[1]);
+    const double* xi = MXGETPR(&prhs[2]);
+
+    // A nonzero status means the text, trailing blanks aside, is longer than
+    // the field: only its first ten characters were copied, so the field
+    // cannot tell "equi      x" from "equi". Such a text is not "equi".
+    mx_int text_status = 1;
+    if (inputs == 4) {
+        const mx_size room = sizeof method_field;
+        text_status = MXGETSTRING730(&prhs[3], method_field, &room, sizeof method_field);
+    }
+
+    if (!interp::edges_monotonic(x, n)) {
+        raise_error("MATLAB:colblend:monotonicity",
+                    "Edge vector must be monotonically non-decreasing");
+    }
+
+    plhs[0] = MXCREATENUMERICARRAY730(&queries.ndims, result_dims, &double_class, &real);
+    double* yi = MXGETPR(&plhs[0]);
+
+    const bool uniform = inputs == 4 && text_status == 0 && names_uniform_method(method_field);
+    interp::blend_vector(n, x, m, y, xi, yi, uniform ? 1 : 0);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The uniform-grid method over a whole query vector, written once for every
+// lane width. A path (SSE2 today) supplies a Lanes type with its packed
+// operations and instantiates blend_uniform<Lanes> in a translation unit built
+// with that path's flags; the schedule and the arithmetic live only here.
+//
+// Schedule, with W = Lanes::width:
+//   - Queries go through in groups of W, each read with one aligned load of
+//     W doubles. A lead-in of p < W queries, handled alone, brings xi(p + 1)
+//     to that boundary; after the last group the (m - p) mod W queries left
+//     are handled alone as well.
+//   - When xi is not 8-byte aligned no lead-in can align it, and when m < p + W
+//     no group fits: then every query is handled alone.
+//   - Groups are written with one aligned store when yi(p + 1) is on the same
+//     boundary, and lane by lane otherwise. The choice is made once per call.
+// The schedule decides only how a query is handled, never its result.
+//
+// Lanes must provide, per lane and each rounded once to double:
+//   vec, index, width, broadcast(d), load_aligned(p), store_aligned(p, v),
+//   store_lanes(p, v), add, sub, mul, div,
+//   max(a, b) = a > b ? a : b and min(a, b) = a < b ? a : b (so a NaN in a
+//   gives b, exactly as the scalar rule's comparisons do),
+//   truncate(v): toward zero into index (arguments lie in 0..2^31 - 2),
+//   neighbours(base, i, left, right): left = base[i], right = base[i + 1].
+
+#include "../shared/locate.hpp"
+#include "element_access.hpp"
+
+#include <cstdint>
+
+// A group's arithmetic is a few dozen instructions; left to itself GCC calls
+// it once per group, which costs about a tenth of the throughput.
+#if defined(__GNUC__)
+#define VECBLEND_GROUP_INLINE inline __attribute__((always_inline))
+#else
+#define VECBLEND_GROUP_INLINE inline
+#endif
+
+namespace interp {
+
+// How one query of a call is handled.
+enum class query_handling : char {
+    lead_in = 'L',   // alone, before the first group
+    grouped = 'P',   // in a group of W lanes
+    trailing = 'T',  // alone, after the last group
+    single = 'S',    // alone, because the call has no group at all
+};
+
+// Where a call's groups lie. Indices are 0-based: the groups cover
+// [lead, group_end), W queries at a time.
+struct query_schedule {
+    bool grouped = false;
+    std::int32_t lead = 0;       // p
+    std::int32_t group_end = 0;  // one past the last grouped query
+    bool aligned_store = false;  // groups written with one aligned store
+
+    query_handling handling_of(std::int32_t j) const
+    {
+        if (!grouped) return query_handling::single;
+        if (j < lead) return query_handling::lead_in;
+        if (j < group_end) return query_handling::grouped;
+        return query_handling::trailing;
+    }
+};
+
+// Where the groups of a call go, for groups of `width` lanes.
+inline query_schedule plan_schedule(int width, const double* xi, const double* yi, std::int32_t m)
+{
+    const std::uintptr_t bytes = static_cast<std::uintptr_t>(width) * sizeof(double);
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(xi);
+    query_schedule s;
+    if (address % sizeof(double) != 0) return s;
+    const std::int32_t lead =
+        static_cast<std::int32_t>((bytes - address % bytes) % bytes / sizeof(double));
+    if (m < lead + width) return s;
+    s.grouped = true;
+    s.lead = lead;
+    s.group_end = m - (m - lead) % width;
+    const std::uintptr_t first_result =
+        reinterpret_cast<std::uintptr_t>(yi) + static_cast<std::uintptr_t>(lead) * sizeof(double);
+    s.aligned_store = first_result % bytes == 0;
+    return s;
+}
+
+namespace detail {
+
+// What every group uses, broadcast once per call.
+template <class Lanes>
+struct grid_lanes {
+    typename Lanes::vec x1, h, zero, last_minus_one, one;
+
+    explicit grid_lanes(const uniform_grid& g)
+        : x1(Lanes::broadcast(g.x1)),
+          h(Lanes::broadcast(g.h)),
+          zero(Lanes::broadcast(0.0)),
+          last_minus_one(Lanes::broadcast(g.last_minus_one)),
+          one(Lanes::broadcast(1.0))
+    {
+    }
+};
+
+// The one-query rule, lane by lane: uniform_segment with its clamp, then
+// segment_weight and blend, with the same operands in the same order.
+template <class Lanes>
+VECBLEND_GROUP_INLINE typename Lanes::vec blend_group(const grid_lanes<Lanes>& g, const double* x,
+                                                      const double* y, typename Lanes::vec q)
+{
+    using L = Lanes;
+    using vec = typename L::vec;
+    const vec t = L::div(L::sub(q, g.x1), g.h);
+    vec limited = L::max(t, g.zero);                  // t > 0 ? t : 0, NaN to 0
+    limited = L::min(limited, g.last_minus_one);      // then at most n - 2
+    const typename L::index left = L::truncate(limited);  // k - 1, the 0-based left edge
+
+    vec xl, xr, yl, yr;
+    L::neighbours(x, left, xl, xr);
+    L::neighbours(y, left, yl, yr);
+
+    const vec a = L::sub(q, xl);
+    const vec b = L::sub(xr, xl);
+    const vec w = L::sub(g.one, L::div(a, b));
+    const vec v = L::sub(g.one, w);
+    return L::add(L::mul(yl, w), L::mul(yr, v));
+}
+
+template <class Lanes, bool AlignedStore>
+void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
+                  const double* xi, double* yi, std::int32_t begin, std::int32_t end)
+{
+    for (std::int32_t j = begin; j < end; j += Lanes::width) {
+        const typename Lanes::vec r = blend_group(g, x, y, Lanes::load_aligned(xi + j));
+        if (AlignedStore) {
+            Lanes::store_aligned(yi + j, r);
+        } else {
+            Lanes::store_lanes(yi + j, r);
+        }
+    }
+}
+
+inline void blend_alone(const uniform_grid& grid, const double* x, const double* y,
+                        const double* xi, double* yi, std::int32_t j)
+{
+    const double q = read_element(xi, j);
+    const std::int32_t k = grid.segment(q);
+    write_element(yi, j, blend(y[k - 1], y[k], segment_weight(x, k, q)));
+}
+
+}  // namespace detail
+
+// The uniform-grid method for queries xi(1..m); the preconditions of
+// blend_vector apply. Writes nothing when m <= 0.
+template <class Lanes>
+void blend_uniform(std::int32_t n, const double* x, std::int32_t m, const double* y,
+                   const double* xi, double* yi)
+{
+    const uniform_grid grid(x, n);
+    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
+    if (!s.grouped) {
+        for (std::int32_t j = 0; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
+        return;
+    }
+    for (std::int32_t j = 0; j < s.lead; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
+    const detail::grid_lanes<Lanes> lanes(grid);
+    if (s.aligned_store) {
+        detail::blend_groups<Lanes, true>(lanes, x, y, xi, yi, s.lead, s.group_end);
+    } else {
+        detail::blend_groups<Lanes, false>(lanes, x, y, xi, yi, s.lead, s.group_end);
+    }
+    for (std::int32_t j = s.group_end; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
+}
+
+}  // namespace interp
