@@ -77,6 +77,29 @@ constexpr counted_call calls[] = {
      [](inputs& in) {
          in.add(subhost::double_row({0, 1})).add(table({2, 2})).add(table({0, 0}));
      }},
+    // vecblend
+    {"uniform grid, pairs and a trailing query", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3}))
+             .add(subhost::double_row({1, 4, 9, 16}))
+             .add(subhost::double_column({-1, 0.5, 2.5, 9, 1, 2, 3}, 8))
+             .add(subhost::text_array("equi"));
+     }},
+    {"search, query matrix", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_column({3, 2, 1, 0})).add(subhost::double_row({1, 4, 9, 16})).add(table({3, 4}));
+     }},
+    {"three-dimensional queries", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2})).add(subhost::double_row({1, 4, 9})).add(table({2, 2, 3}));
+     }},
+    {"no queries", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1}))
+             .add(subhost::double_row({1, 2}))
+             .add(table({0, 0}))
+             .add(subhost::text_array("equi"));
+     }},
 };
 
 void PrintTo(const counted_call& c, std::ostream* os) { *os << c.module << ", " << c.name; }

@@ -113,6 +113,52 @@ constexpr refusal refusals[] = {
              .add(subhost::int32_scalar(1));
      },
      "MATLAB:colblend:monotonicity"},
+    // vecblend
+    {"two inputs", "vecblend",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({1, 2})); },
+     "MATLAB:vecblend:nargin"},
+    {"int32 queries", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1}))
+             .add(subhost::double_row({1, 2}))
+             .add(subhost::int32_scalar(1));
+     },
+     "MATLAB:vecblend:inputType"},
+    {"edge matrix", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_array({2, 2}, {0, 1, 2, 3}))
+             .add(subhost::double_row({1, 2, 3, 4}))
+             .add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:edgeShape"},
+    {"fewer values than edges", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2})).add(subhost::double_row({1, 2})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueCount"},
+    {"int32 method", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1}))
+             .add(subhost::double_row({1, 2}))
+             .add(subhost::double_row({0.5}))
+             .add(subhost::int32_scalar(1));
+     },
+     "MATLAB:vecblend:methodType"},
+    {"2^32 + 1 queries", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1}))
+             .add(subhost::double_row({1, 2}))
+             .add(unbacked({(mx_size{1} << 32) + 1, 1}));
+     },
+     "MATLAB:vecblend:tooLarge"},
+    {"repeated first edge", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({1, 1, 2}))
+             .add(subhost::double_row({1, 2, 3}))
+             .add(subhost::double_row({0.5}))
+             .add(subhost::text_array("equi"));
+     },
+     "MATLAB:colblend:monotonicity"},
 };
 
 // One valid call per module with its exact expected values.
@@ -132,6 +178,22 @@ const valid_call valid_calls[] = {
              .add(subhost::int32_scalar(1));
      },
      {9.5, 15.25, 29.5, 19.5, 25.25, 39.5, 29.5, 35.25, 49.5}},
+    {"vecblend",
+     [](inputs& in) {
+         // Unequally spaced edges: the uniform grid puts 2.0 in segment 3.
+         in.add(subhost::double_row({0, 1, 3, 7}))
+             .add(subhost::double_row({10, 20, 45, 30}))
+             .add(subhost::double_row({2.0, 0.5, -1.0, 2.0}))
+             .add(subhost::text_array("equi"));
+     },
+     {48.75, 15.0, 0.0, 48.75}},
+    {"vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 3, 7}))
+             .add(subhost::double_row({10, 20, 45, 30}))
+             .add(subhost::double_row({2.0, 0.5, -1.0}));
+     },
+     {32.5, 15.0, 0.0}},
 };
 
 constexpr int refused_calls = 10000;
@@ -207,7 +269,7 @@ TEST_P(ErrorPath, RefusalsLeaveNothingBehind)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, ErrorPath, ::testing::Values("colblend"),
+INSTANTIATE_TEST_SUITE_P(Modules, ErrorPath, ::testing::Values("colblend", "vecblend"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
