@@ -31,6 +31,9 @@ def int32(v):
 
 
 def array(cls, dims, values=(), placement=0, mode=RAW, text=None):
+    assert all(0 <= d < 6 or d >= 240 for d in dims), "small extents are 0..5"
+    if cls == CHAR:
+        mode = 3  # raw characters; the blank and the letters all pass unchanged
     b = bytes([cls, len(dims)]) + bytes(dims) + bytes([PLACEMENT[placement], mode])
     if cls == INT32:
         b += b"".join(int32(v) for v in values)
@@ -83,7 +86,7 @@ COLBLEND = {
 VECBLEND = {
     # valid calls
     "equi": call(row(0, 1, 3, 7), row(10, 20, 45, 30), row(2.0), array(CHAR, [1, 4], text="equi")),
-    "equi-blanks": call(row(0, 1, 2, 3), column(1, 2, 4, 8), row(-1, 0.5, 2.5, 9, "nan", "inf"),
+    "equi-blanks": call(row(0, 1, 2, 3), column(1, 2, 4, 8), row(-1, 0.5, 2.5, "nan", "inf"),
                         array(CHAR, [1, 5], text="equi ")),
     "search": call(row(0, 1, 3, 7), row(10, 20, 45, 30), column(2.0, 0.5, -1.0)),
     "capitals": call(row(0, 1, 2), row(1, 2, 3), row(1.5), array(CHAR, [1, 4], text="EQUI")),
