@@ -6,9 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need.
-DEPS_PACKAGES := cmake g++ make libgtest-dev
+DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
 
-.PHONY: all deps build demo test clean test-sanitize deps-fuzz fuzz
+.PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz
 
 all: build
 
@@ -32,9 +32,21 @@ build: deps $(BUILD)/CMakeCache.txt
 
 demo: build
 	$(BUILD)/demo/blend_demo $(BUILD)/modules
+	@if [ -f $(BUILD)/octave/colblend.mex ]; then \
+	  octave-cli --no-gui --norc --no-history --quiet \
+	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo"; \
+	else \
+	  echo "Octave demo skipped: the Octave modules were not built (octave-cli or mkoctfile missing)"; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Octave package dist/<name>-<version>.tar.gz, built from the tree;
+# `pkg install` compiles it on a machine with liboctave-dev.
+octave-pkg:
+	sh octave/package/make_package.sh $(CURDIR)/dist
+
 
 # The whole suite again, with every module, the substitute host and every test
 # built with AddressSanitizer (leak checks included) and UndefinedBehaviorSanitizer.

@@ -1,0 +1,49 @@
+% The modules inside Octave: the worked examples, then one line comparing
+% colblend with interp1 on a 1e6-query, 8-column table. Needs the folder
+% with colblend.mex (and vecblend.mex, when built) on the path.
+function blend_demo ()
+  x = [0 1 2 3];
+  y = 10 * [1 2 3] + ((1:4)').^2;
+  xi = [-0.5 1.25 3.5];
+  printf ("Octave %s, colblend worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n", ...
+          version ());
+  for code = int32 ([1 0])
+    r = colblend (x, y, xi, code);
+    printf ("  method %d, columns of the 3-by-3 result:%s\n", code, ...
+            sprintf ("  (%g, %g, %g)", r));
+  endfor
+
+  if (exist ("vecblend") == 3)
+    x = [0 1 3 7];
+    y = [10 20 45 30];
+    printf ("Octave, vecblend example: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = 2\n");
+    printf ("  \"equi\": %g   search: %g\n", vecblend (x, y, 2, "equi"), vecblend (x, y, 2));
+  endif
+
+  % The table of the substitute-host demo: 1000 edges 0.5 apart, 8 columns,
+  % 1e6 queries from -10 to 510 (extrapolated at both ends).
+  n = 1000;
+  columns = 8;
+  m = 1e6;
+  x = 0.5 * (0:n - 1)';
+  y = reshape (sin (0.001 * (0:n * columns - 1)), n, columns);
+  rand ("state", 42);
+  q = -10 + 520 * rand (m, 1);
+  grid = best_time (@() colblend (x, y, q, int32 (1)));
+  search = best_time (@() colblend (x, y, q));
+  reference = best_time (@() interp1 (x, y, q, "linear", "extrap"));
+  worst = max (max (abs (colblend (x, y, q) - interp1 (x, y, q, "linear", "extrap"))));
+  printf (["Octave, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), %.1f ms (search), " ...
+           "interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; largest difference %.3g\n"], ...
+          1e3 * grid, 1e3 * search, 1e3 * reference, reference / grid, reference / search, worst);
+endfunction
+
+% The shortest of five runs.
+function t = best_time (fcn)
+  t = Inf;
+  for k = 1:5
+    start = tic ();
+    r = fcn ();
+    t = min (t, toc (start));
+  endfor
+endfunction

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Writes the Octave package <name>-<version>.tar.gz into the folder given
+# (default dist/), from the sources in the tree: name and version come from
+# DESCRIPTION, and src/ gets copies of the module, shared and binding
+# sources in the tree's own layout, with the Makefile that pkg install runs.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${1:-"$root/dist"}
+
+name=$(sed -n 's/^Name: *//p' "$here/DESCRIPTION")
+version=$(sed -n 's/^Version: *//p' "$here/DESCRIPTION")
+[ -n "$name" ] && [ -n "$version" ] || { echo "DESCRIPTION lacks Name or Version" >&2; exit 1; }
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+pkg="$stage/$name-$version"
+mkdir -p "$pkg/src/octave" "$pkg/src/help"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$pkg/"
+cp "$here/Makefile" "$pkg/src/Makefile"
+cp "$root/octave/host_binding.cpp" "$root/octave/exports.map" "$pkg/src/octave/"
+
+modules=""
+for dir in shared colblend vecblend; do
+  [ -d "$root/$dir" ] || continue
+  mkdir -p "$pkg/src/$dir"
+  cp "$root/$dir"/*.cpp "$root/$dir"/*.hpp "$pkg/src/$dir/"
+  if [ -f "$root/$dir/gateway.cpp" ]; then
+    cp "$root/octave/help/$dir.m" "$pkg/src/help/"
+    modules="$modules $dir"
+  fi
+done
+
+# The same bytes for the same tree: fixed order, owner and time stamps.
+stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
+mkdir -p "$out"
+tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" \
+    -cf - "$name-$version" | gzip -n > "$out/$name-$version.tar.gz"
+echo "wrote $out/$name-$version.tar.gz (modules:$modules)"

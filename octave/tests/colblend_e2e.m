@@ -1,0 +1,234 @@
+% colblend inside Octave: worked example, agreement with interp1, every
+% refusal, and the calls at the edges of the interface. Returns the number
+% of failures (0 when everything passes).
+function failures = colblend_e2e ()
+  failures = 0;
+  failures += worked_example ();
+  failures += method_codes ();
+  failures += against_interp1 ();
+  failures += refusals ();
+  failures += after_an_error ();
+  failures += interface_edges ();
+  failures += help_text ();
+  printf ("colblend in Octave: %d failure(s)\n", failures);
+endfunction
+
+function [x, y, xi, want] = example ()
+  x = [0 1 2 3];
+  y = 10 * [1 2 3] + ((1:4)').^2;
+  xi = [-0.5 1.25 3.5];
+  want = [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5];
+endfunction
+
+function f = worked_example ()
+  [x, y, xi, want] = example ();
+  f = 0;
+  % Row or column edges and queries give the same m-by-3 result, exactly.
+  for code = {int32(1), int32(0)}
+    c = code{1};
+    f += expect_equal (sprintf ("example, method %d", c), colblend (x, y, xi, c), want);
+    f += expect_equal (sprintf ("example, column edges and queries, method %d", c), ...
+                       colblend (x', y, xi', c), want);
+  endfor
+  f += expect_equal ("example, three inputs", colblend (x, y, xi), want);
+endfunction
+
+function f = method_codes ()
+  % On unequal edges the uniform grid (code 1 only) and the search differ:
+  % the grid puts 2 into the segment from 3 to 7, the search into 1..3.
+  x = [0 1 3 7];
+  y = [10 20 45 30]';
+  f = 0;
+  f += expect_equal ("int32(1) selects the uniform grid", colblend (x, y, 2, int32 (1)), 48.75);
+  f += expect_equal ("first element of int32([1 0])", colblend (x, y, 2, int32 ([1 0])), 48.75);
+  for c = int32 ([0 2 -1 7])
+    f += expect_equal (sprintf ("int32(%d) selects the search", c), colblend (x, y, 2, c), 32.5);
+  endfor
+  f += expect_equal ("no method: the search", colblend (x, y, 2), 32.5);
+endfunction
+
+function f = against_interp1 ()
+  rand ("state", 42);
+  f = 0;
+  cases = edge_cases ();
+  for i = 1:numel (cases)
+    x = cases(i).x;
+    n = numel (x);
+    span = max (x) - min (x);
+    % Random queries around the edges, extrapolated ones included, and
+    % the edges themselves.
+    q = [min(x) - 0.3 * span + 1.6 * span * rand(997, 1); x(:)];
+    for shape = {[n 1], [n 5], [n 3 4], [n 2 1]}
+      dims = shape{1};
+      y = 100 * randn (dims);
+      want = interp1 (x, y, q, "linear", "extrap");
+      tol = repmat (interp1_bound (x, y, q), [1 dims(2:end)]);
+      methods = {int32(0)};
+      if (cases(i).equal)
+        methods{end + 1} = int32 (1);
+      endif
+      for c = methods
+        code = c{1};
+        name = sprintf ("%s edges, n = %d, table [%s], method %d", cases(i).name, n, ...
+                        num2str (dims), code);
+        f += expect_close (name, colblend (x, y, q, code), want, tol);
+        % A row of queries gives the same rows.
+        f += expect_close ([name ", row queries"], colblend (x, y, q', code), want, tol);
+      endfor
+    endfor
+  endfor
+endfunction
+
+function cases = edge_cases ()
+  rising = cumsum (0.05 + rand (1, 40));
+  cases = struct ("name", {}, "x", {}, "equal", {});
+  cases(end + 1) = struct ("name", "rising", "x", rising - 7, "equal", false);
+  cases(end + 1) = struct ("name", "falling", "x", fliplr (rising) * 3, "equal", false);
+  cases(end + 1) = struct ("name", "two", "x", [-1.5 2.25], "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, exact", "x", -3 + 0.25 * (0:63), "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, linspace", "x", linspace (-1, 2, 31), "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, falling", "x", 5 - 0.1 * (0:199)', "equal", true);
+endfunction
+
+function f = refusals ()
+  [x, y, xi] = example ();
+  big = 2^31;
+  % name, call, identifier
+  cases = {
+    % Too few inputs
+    "no inputs",              @() colblend (),                          "nargin"
+    "one input",              @() colblend (x),                         "nargin"
+    "two inputs",             @() colblend (x, y),                      "nargin"
+    % Classes of the three arrays
+    "single edges",           @() colblend (single (x), y, xi),         "inputType"
+    "int32 table",            @() colblend (x, int32 (y), xi),          "inputType"
+    "char queries",           @() colblend (x, y, "ab"),                "inputType"
+    "logical queries",        @() colblend (x, y, true),                "inputType"
+    "complex edges",          @() colblend (complex (x, 0), y, xi),     "inputType"
+    "complex table",          @() colblend (x, y + 1i, xi),             "inputType"
+    "sparse edges",           @() colblend (sparse (x), y, xi),         "inputType"
+    "sparse queries",         @() colblend (x, y, sparse (xi)),         "inputType"
+    "cell queries",           @() colblend (x, y, {1}),                 "inputType"
+    % Shapes
+    "matrix edges",           @() colblend ([0 1; 2 3], y, xi),         "edgeShape"
+    "3-D edges",              @() colblend (reshape (x, 1, 1, 4), y, xi), "edgeShape"
+    "one edge",               @() colblend (1, 5, xi),                  "edgeShape"
+    "no edges",               @() colblend (zeros (1, 0), y, xi),       "edgeShape"
+    "table rows not n",       @() colblend (x, y(1:3, :), xi),          "tableShape"
+    "table of a row",         @() colblend (x, y(:)', xi),              "tableShape"
+    "4-D table",              @() colblend (x, ones (4, 2, 2, 2), xi),  "tableShape"
+    "matrix queries",         @() colblend (x, y, [1 2; 3 4]),          "queryShape"
+    "3-D queries",            @() colblend (x, y, ones (1, 1, 2)),      "queryShape"
+    % The method code
+    "double method",          @() colblend (x, y, xi, 1),               "methodType"
+    "empty int32 method",     @() colblend (x, y, xi, int32 ([])),      "methodType"
+    "int64 method",           @() colblend (x, y, xi, int64 (1)),       "methodType"
+    "text method",            @() colblend (x, y, xi, "equi"),          "methodType"
+    % Dimensions of 2^31 and more (empty arrays, so nothing is allocated)
+    "huge query dimension",   @() colblend (x, y, zeros (big, 0)),      "tooLarge"
+    "huge table dimension",   @() colblend (x, zeros (4, big, 0), xi),  "tooLarge"
+  };
+  f = 0;
+  for i = 1:rows (cases)
+    f += expect_error (cases{i, 1}, cases{i, 2}, ["MATLAB:colblend:" cases{i, 3}], "colblend");
+  endfor
+
+  % The edge check: identifier and message are exact, with or without a
+  % method, and no output is created.
+  bad = {[0 1 0.5 2], [1 1 2 3], [3 2 2 1], [1 0 NaN 2]};
+  for i = 1:numel (bad)
+    e = bad{i};
+    for m = {{}, {int32(1)}}
+      args = [{e, ones(4, 3), xi}, m{1}];
+      name = sprintf ("monotonicity, edges [%s], %d inputs", num2str (e), numel (args));
+      f += expect_error (name, @() colblend (args{:}), "MATLAB:colblend:monotonicity", "colblend");
+      try
+        colblend (args{:});
+      catch err
+        f += expect_equal_text (name, err.message, ...
+                                "colblend: Edge vector must be monotonically non-decreasing");
+      end_try_catch
+    endfor
+  endfor
+  f += no_output_after_error ();
+endfunction
+
+function f = no_output_after_error ()
+  yi = "untouched";
+  try
+    yi = colblend ([0 1 0.5 2], ones (4, 2), 1);
+  catch
+  end_try_catch
+  f = expect_equal_text ("no output after the monotonicity error", yi, "untouched");
+endfunction
+
+function f = expect_equal_text (name, got, want)
+  f = 0;
+  if (! strcmp (got, want))
+    printf ("FAIL %s: '%s', expected '%s'\n", name, got, want);
+    f = 1;
+  endif
+endfunction
+
+function f = after_an_error ()
+  % Every refusal ends the call cleanly: the module keeps answering, and
+  % the shapes of a failed call do not leak into the next one.
+  [x, y, xi, want] = example ();
+  f = 0;
+  try
+    colblend (x, ones (4, 2, 3), xi, 1);
+  catch
+  end_try_catch
+  f += expect_equal ("example after a methodType error", colblend (x, y, xi, int32 (1)), want);
+  try
+    colblend ([3 2 2 1], ones (4, 2, 3), [xi xi]);
+  catch
+  end_try_catch
+  f += expect_equal ("example after a monotonicity error", colblend (x, y, xi), want);
+  % A 3-D table, then a 2-D one: the second result is 2-D.
+  f += expect_equal ("4-by-2-by-3 table", size (colblend (x, ones (4, 2, 3), xi)), [3 2 3]);
+  f += expect_equal ("then a 4-by-3 table", colblend (x, y, xi), want);
+endfunction
+
+function f = interface_edges ()
+  [x, y, xi, want] = example ();
+  f = 0;
+  % No output requested: the result still arrives, in ans.
+  colblend (x, y, xi, int32 (1));
+  f += expect_equal ("0 outputs: ans", ans, want);
+  % Inputs after the fourth are ignored, whatever they are.
+  f += expect_equal ("fifth input", colblend (x, y, xi, int32 (1), "ignored"), want);
+  f += expect_equal ("fifth and sixth inputs", colblend (x, y, xi, int32 (0), {}, 1i), want);
+  extra = num2cell (1:40);
+  f += expect_equal ("44 inputs", colblend (x, y, xi, int32 (1), extra{:}), want);
+  % Empty queries give no rows; an n-by-0 table gives no columns.
+  f += expect_equal ("0-by-0 queries", colblend (x, y, []), zeros (0, 3));
+  f += expect_equal ("1-by-0 queries", colblend (x, y, zeros (1, 0)), zeros (0, 3));
+  f += expect_equal ("0-by-5 queries", colblend (x, y, zeros (0, 5), int32 (1)), zeros (0, 3));
+  f += expect_equal ("0-by-0 queries, 3-D table", colblend (x, ones (4, 2, 3), []), zeros (0, 2, 3));
+  f += expect_equal ("4-by-0 table", colblend (x, zeros (4, 0), xi), zeros (3, 0));
+  % Falling edges, and NaN or infinite queries.
+  f += expect_equal ("falling edges", colblend (fliplr (x), flipud (y), xi), want);
+  r = colblend (x, y, [NaN Inf -Inf]);
+  f += expect_equal ("NaN query", isnan (r(1, :)), true (1, 3));
+  f += expect_equal ("infinite queries", isinf (r(2:3, :)) | isnan (r(2:3, :)), true (2, 3));
+endfunction
+
+function f = help_text ()
+  % help finds the text of the .m file beside the .mex, while the call runs
+  % the .mex.
+  f = 0;
+  where = which ("colblend");
+  if (isempty (regexp (where, '\.mex$', "once")))
+    printf ("FAIL which colblend: '%s', expected the .mex\n", where);
+    f += 1;
+  endif
+  text = evalc ("help colblend");
+  for part = {"colblend (X, Y, XI, METHOD)", "int32(1)", "extrapolation", ...
+              "MATLAB:colblend:monotonicity", "MATLAB:colblend:tooLarge", "Example"}
+    if (isempty (strfind (text, part{1})))
+      printf ("FAIL help colblend: no '%s' in:\n%s\n", part{1}, text);
+      f += 1;
+    endif
+  endfor
+endfunction

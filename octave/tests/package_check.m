@@ -1,0 +1,37 @@
+% After `pkg load`: both functions run from the package's .mex files, give
+% the worked examples, print their help and pass their end-to-end tests,
+% built this time by mkoctfile with the package's Makefile. Returns the
+% number of failures.
+function failures = package_check (install_root, modules)
+  failures = 0;
+  for i = 1:numel (modules)
+    where = which (modules{i});
+    if (! strncmp (where, install_root, numel (install_root)) || isempty (regexp (where, '\.mex$', "once")))
+      printf ("FAIL which %s: '%s', expected a .mex under %s\n", modules{i}, where, install_root);
+      failures += 1;
+    endif
+    text = evalc (["help " modules{i}]);
+    if (isempty (strfind (text, "Example")) || isempty (strfind (text, "MATLAB:colblend:monotonicity")))
+      printf ("FAIL help %s:\n%s\n", modules{i}, text);
+      failures += 1;
+    endif
+  endfor
+  x = [0 1 2 3];
+  y = 10 * [1 2 3] + ((1:4)').^2;
+  want = [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5];
+  if (! isequal (colblend (x, y, [-0.5 1.25 3.5], int32 (1)), want))
+    printf ("FAIL colblend worked example\n");
+    failures += 1;
+  endif
+  if (any (strcmp (modules, "vecblend")))
+    if (! isequal ([vecblend([0 1 3 7], [10 20 45 30], 2, "equi"), vecblend([0 1 3 7], [10 20 45 30], 2)], ...
+                   [48.75 32.5]))
+      printf ("FAIL vecblend worked example\n");
+      failures += 1;
+    endif
+  endif
+  for i = 1:numel (modules)
+    failures += feval ([modules{i} "_e2e"]);
+  endfor
+  printf ("package in Octave: %d failure(s)\n", failures);
+endfunction

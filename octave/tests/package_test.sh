@@ -1,0 +1,28 @@
+#!/bin/sh
+# Builds the package tarball from the tree, installs it with pkg into a
+# throw-away home, and checks in a fresh octave-cli that `pkg load` gives
+# working functions with their help. Nothing outside the temporary folder is
+# touched: the install is local and every per-user folder points into it.
+set -eu
+octave=${1:-octave-cli}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+# Octave puts the current folder first on its path: run where no module is.
+cd "$work"
+
+sh "$root/octave/package/make_package.sh" "$work/dist"
+tarball=$(ls "$work"/dist/*.tar.gz)
+name=$(sed -n 's/^Name: *//p' "$root/octave/package/DESCRIPTION")
+
+run() { "$octave" --no-gui --norc --no-history --quiet --eval "$1"; }
+modules="{'colblend'"
+if [ -f "$root/vecblend/gateway.cpp" ]; then modules="$modules, 'vecblend'"; fi
+modules="$modules}"
+
+run "pkg install -local '$tarball'"
+run "addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"

@@ -1,0 +1,239 @@
+% vecblend inside Octave: worked example and method texts, result shapes,
+% agreement with interp1 and with colblend, every refusal, and the calls at
+% the edges of the interface. Returns the number of failures (0 when
+% everything passes).
+function failures = vecblend_e2e ()
+  failures = 0;
+  failures += worked_example ();
+  failures += method_texts ();
+  failures += shapes ();
+  failures += against_interp1 ();
+  failures += refusals ();
+  failures += after_an_error ();
+  failures += interface_edges ();
+  failures += help_text ();
+  printf ("vecblend in Octave: %d failure(s)\n", failures);
+endfunction
+
+function [x, y] = example ()
+  x = [0 1 3 7];
+  y = [10 20 45 30];
+endfunction
+
+function f = worked_example ()
+  % The grid of x(1) and x(2) - x(1) puts 2 into the segment from 3 to 7;
+  % the search into the one from 1 to 3.
+  [x, y] = example ();
+  f = 0;
+  f += expect_equal ("example, equi", vecblend (x, y, 2, "equi"), 48.75);
+  f += expect_equal ("example, search", vecblend (x, y, 2), 32.5);
+  f += expect_equal ("example, column edges and values", vecblend (x', y', 2, "equi"), 48.75);
+endfunction
+
+function f = method_texts ()
+  [x, y] = example ();
+  % name, method inputs, expected value (48.75 grid, 32.5 search)
+  cases = {
+    % The uniform grid: "equi", blanks after it only
+    "equi",                       {"equi"},               48.75
+    "equi and blanks to 10",      {"equi      "},         48.75
+    "equi and 20 blanks",         {["equi" blanks(20)]},  48.75
+    "equi as a column of text",   {"equi"'},              48.75
+    % The search
+    "capitals",                   {"EQUI"},               32.5
+    "leading blank",              {" equi"},              32.5
+    "another word",               {"linear"},             32.5
+    "equi and more",              {"equinox"},            32.5
+    "equi, blanks, x at 11",      {"equi      x"},        32.5
+    "equi and a NUL",             {["equi" char(0)]},     32.5
+    "empty text",                 {""},                   32.5
+    "three inputs",               {},                     32.5
+    "equi as a fifth input",      {"search", "equi"},     32.5
+    "equi then a fifth input",    {"equi", "x"},          32.5
+  };
+  f = 0;
+  for i = 1:rows (cases)
+    f += expect_equal (["method text, " cases{i, 1}], vecblend (x, y, 2, cases{i, 2}{:}), cases{i, 3});
+  endfor
+  % The method belongs to the call: three inputs after a call with "equi".
+  vecblend (x, y, 2, "equi");
+  f += expect_equal ("three inputs after equi", vecblend (x, y, 2), 32.5);
+endfunction
+
+function f = shapes ()
+  % The result has the query array's size, every element interpolated.
+  x = 0:4;
+  y = [1 3 7 15 31];
+  f = 0;
+  for s = {[9 1], [1 4], [1 1], [0 0], [0 3], [3 4], [2 3 4], [1 1 5]}
+    dims = s{1};
+    q = reshape (linspace (-1, 5, prod (dims)), [dims 1]);
+    for m = {{}, {"equi"}}
+      name = sprintf ("query array [%s], %d inputs", num2str (dims), 3 + numel (m{1}));
+      got = vecblend (x, y, q, m{1}{:});
+      f += expect_equal (name, size (got), size (q));
+      if (! isempty (q))
+        f += expect_equal ([name ", values"], got(:), vecblend (x, y, q(:), m{1}{:}));
+      endif
+    endfor
+  endfor
+  % Only the value vector's first n values count, in any shape.
+  q = [-0.5 0.5 2.25 4.5];
+  want = vecblend (x, y, q);
+  f += expect_equal ("row or column values", vecblend (x, y', q), want);
+  f += expect_equal ("values as a matrix", vecblend (x, [1 7 31; 3 15 99], q), want);
+  f += expect_equal ("longer value vector", vecblend (x, [y 1e9 -1e9], q), want);
+endfunction
+
+function f = against_interp1 ()
+  rand ("state", 7);
+  f = 0;
+  cases = edge_cases ();
+  for i = 1:numel (cases)
+    x = cases(i).x;
+    n = numel (x);
+    span = max (x) - min (x);
+    y = 100 * randn (n, 1);
+    q = [min(x) - 0.3 * span + 1.6 * span * rand(1, 997), x(:)'];
+    methods = {{}};
+    if (cases(i).equal)
+      methods{end + 1} = {"equi"};
+    endif
+    for qs = {q, q', reshape(q(1:990), 30, 33)}
+      qs = qs{1};
+      want = interp1 (x, y, qs, "linear", "extrap");
+      for m = methods
+        name = sprintf ("%s edges, n = %d, query array [%s], %d inputs", cases(i).name, n, ...
+                        num2str (size (qs)), 3 + numel (m{1}));
+        got = vecblend (x, y, qs, m{1}{:});
+        f += expect_close (name, got, want, interp1_bound (x, y, qs));
+        % The same rule as colblend's, bit for bit, on one column.
+        code = int32 (! isempty (m{1}));
+        f += expect_equal ([name ", as colblend"], got(:), colblend (x, y, qs(:), code));
+      endfor
+    endfor
+  endfor
+endfunction
+
+function cases = edge_cases ()
+  rising = cumsum (0.05 + rand (1, 40));
+  cases = struct ("name", {}, "x", {}, "equal", {});
+  cases(end + 1) = struct ("name", "rising", "x", rising - 7, "equal", false);
+  cases(end + 1) = struct ("name", "falling", "x", fliplr (rising) * 3, "equal", false);
+  cases(end + 1) = struct ("name", "two", "x", [-1.5 2.25], "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, exact", "x", -3 + 0.25 * (0:63), "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, linspace", "x", linspace (-1, 2, 31), "equal", true);
+  cases(end + 1) = struct ("name", "equally spaced, falling", "x", 5 - 0.1 * (0:199)', "equal", true);
+endfunction
+
+function f = refusals ()
+  [x, y] = example ();
+  big = 2^31;
+  % name, call, identifier
+  cases = {
+    % Too few inputs
+    "no inputs",              @() vecblend (),                          "nargin"
+    "one input",              @() vecblend (x),                         "nargin"
+    "two inputs",             @() vecblend (x, y),                      "nargin"
+    % Classes of the three arrays
+    "single edges",           @() vecblend (single (x), y, 2),          "inputType"
+    "int32 values",           @() vecblend (x, int32 (y), 2),           "inputType"
+    "char queries",           @() vecblend (x, y, "ab"),                "inputType"
+    "logical queries",        @() vecblend (x, y, true),                "inputType"
+    "complex values",         @() vecblend (x, complex (y, 0), 2),      "inputType"
+    "complex queries",        @() vecblend (x, y, 2 + 1i),              "inputType"
+    "sparse edges",           @() vecblend (sparse (x), y, 2),          "inputType"
+    "sparse values",          @() vecblend (x, sparse (y), 2),          "inputType"
+    "cell queries",           @() vecblend (x, y, {2}),                 "inputType"
+    % Shapes and sizes
+    "matrix edges",           @() vecblend ([0 1; 2 3], y, 2),          "edgeShape"
+    "3-D edges",              @() vecblend (reshape (x, 1, 1, 4), y, 2), "edgeShape"
+    "one edge",               @() vecblend (1, 5, 2),                   "edgeShape"
+    "no edges",               @() vecblend (zeros (1, 0), y, 2),        "edgeShape"
+    "3 values for 4 edges",   @() vecblend (x, y(1:3), 2),              "valueCount"
+    "no values",              @() vecblend (x, [], 2),                  "valueCount"
+    % The method input, exactly four inputs
+    "double method",          @() vecblend (x, y, 2, 1),                "methodType"
+    "int32 method",           @() vecblend (x, y, 2, int32 (1)),        "methodType"
+    "cell method",            @() vecblend (x, y, 2, {"equi"}),         "methodType"
+    % Dimensions of 2^31 and more (an empty array, so nothing is allocated)
+    "huge query dimension",   @() vecblend (x, y, zeros (big, 0)),      "tooLarge"
+    "huge 3-D query",         @() vecblend (x, y, zeros (1, big, 0)),   "tooLarge"
+  };
+  f = 0;
+  for i = 1:rows (cases)
+    f += expect_error (cases{i, 1}, cases{i, 2}, ["MATLAB:vecblend:" cases{i, 3}], "vecblend");
+  endfor
+
+  % The edge check raises colblend's identifier and message, with or
+  % without a method text, and creates no output.
+  for e = {[1 1 2], [0 1 0.5], [3 2 2 1]}
+    for m = {{}, {"equi"}}
+      args = [{e{1}, ones(1, 4), [0.5 1.5]}, m{1}];
+      name = sprintf ("monotonicity, edges [%s], %d inputs", num2str (e{1}), numel (args));
+      f += expect_error (name, @() vecblend (args{:}), "MATLAB:colblend:monotonicity", "vecblend");
+      try
+        vecblend (args{:});
+      catch err
+        if (! strcmp (err.message, "vecblend: Edge vector must be monotonically non-decreasing"))
+          printf ("FAIL %s: message '%s'\n", name, err.message);
+          f += 1;
+        endif
+      end_try_catch
+    endfor
+  endfor
+  yi = "untouched";
+  try
+    yi = vecblend ([0 1 0.5], [1 2 3], 1, "equi");
+  catch
+  end_try_catch
+  if (! strcmp (yi, "untouched"))
+    printf ("FAIL no output after the monotonicity error\n");
+    f += 1;
+  endif
+endfunction
+
+function f = after_an_error ()
+  [x, y] = example ();
+  f = 0;
+  try
+    vecblend (x, y, ones (2, 3, 4), 7);
+  catch
+  end_try_catch
+  f += expect_equal ("example after a methodType error", vecblend (x, y, 2, "equi"), 48.75);
+  try
+    vecblend ([0 1 0.5 2], y, ones (2, 3, 4), "equi");
+  catch
+  end_try_catch
+  f += expect_equal ("example after a monotonicity error", vecblend (x, y, 2), 32.5);
+  f += expect_equal ("1-by-4 after a 2-by-3-by-4 call", size (vecblend (x, y, 1:4)), [1 4]);
+endfunction
+
+function f = interface_edges ()
+  [x, y] = example ();
+  f = 0;
+  % No output requested: the result still arrives, in ans.
+  vecblend (x, y, 2, "equi");
+  f += expect_equal ("0 outputs: ans", ans, 48.75);
+  extra = num2cell (1:40);
+  f += expect_equal ("44 inputs", vecblend (x, y, 2, "equi", extra{:}), 32.5);
+  f += expect_equal ("falling edges", vecblend (fliplr (x), fliplr (y), 2), 32.5);
+  f += expect_equal ("NaN query", isnan (vecblend (x, y, [NaN 1], "equi")), [true false]);
+endfunction
+
+function f = help_text ()
+  f = 0;
+  where = which ("vecblend");
+  if (isempty (regexp (where, '\.mex$', "once")))
+    printf ("FAIL which vecblend: '%s', expected the .mex\n", where);
+    f += 1;
+  endif
+  text = evalc ("help vecblend");
+  for part = {"vecblend (X, Y, XI, 'equi')", "extrapolation", "MATLAB:vecblend:valueCount", ...
+              "MATLAB:colblend:monotonicity", "Example"}
+    if (isempty (strfind (text, part{1})))
+      printf ("FAIL help vecblend: no '%s' in:\n%s\n", part{1}, text);
+      f += 1;
+    endif
+  endfor
+endfunction
