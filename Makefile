@@ -70,7 +70,7 @@ deps-fuzz:
 
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
