@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build and the tests need.
 DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
 
-.PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz
+.PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
 all: build
 
@@ -72,6 +72,16 @@ fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Refused and valid calls of both modules inside octave-cli under valgrind:
+# fails when anything allocated by the modules' code is lost. Too slow for CI.
+LEAK_ROUNDS ?= 200
+
+deps-leaks:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) valgrind"
+
+check-leaks: deps-leaks build
+	sh octave/tests/check_leaks.sh $(BUILD) $(LEAK_ROUNDS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
