@@ -23,6 +23,7 @@
 #include "host/array.hpp"
 #include "host/loader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
