@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build and the tests need.
 DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
 
-.PHONY: all deps build demo test clean octave-pkg
+.PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
 all: build
 
@@ -47,8 +47,44 @@ test: build
 octave-pkg:
 	sh octave/package/make_package.sh $(CURDIR)/dist
 
+
+# The whole suite again, with every module, the substitute host and every test
+# built with AddressSanitizer (leak checks included) and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DBLEND_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer harnesses, one per gateway, each run for FUZZ_SECONDS from the
+# committed seeds in fuzz/corpus/. Built with clang in a folder of their own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+deps-fuzz:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) $(FUZZ_PACKAGES)"
+
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Refused and valid calls of both modules inside octave-cli under valgrind:
+# fails when anything allocated by the modules' code is lost. Too slow for CI.
+LEAK_ROUNDS ?= 200
+
+deps-leaks:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) valgrind"
+
+check-leaks: deps-leaks build
+	sh octave/tests/check_leaks.sh $(BUILD) $(LEAK_ROUNDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
 # Benchmarks and the peer comparison; neither is run by `make test` or CI.
 # Each installs its own packages, so the test set-up stays lean.

@@ -79,17 +79,6 @@ function f = against_interp1 ()
   endfor
 endfunction
 
-function cases = edge_cases ()
-  rising = cumsum (0.05 + rand (1, 40));
-  cases = struct ("name", {}, "x", {}, "equal", {});
-  cases(end + 1) = struct ("name", "rising", "x", rising - 7, "equal", false);
-  cases(end + 1) = struct ("name", "falling", "x", fliplr (rising) * 3, "equal", false);
-  cases(end + 1) = struct ("name", "two", "x", [-1.5 2.25], "equal", true);
-  cases(end + 1) = struct ("name", "equally spaced, exact", "x", -3 + 0.25 * (0:63), "equal", true);
-  cases(end + 1) = struct ("name", "equally spaced, linspace", "x", linspace (-1, 2, 31), "equal", true);
-  cases(end + 1) = struct ("name", "equally spaced, falling", "x", 5 - 0.1 * (0:199)', "equal", true);
-endfunction
-
 function f = refusals ()
   [x, y, xi] = example ();
   big = 2^31;

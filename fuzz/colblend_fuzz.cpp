@@ -1,0 +1,201 @@
+// Fuzzes the colblend gateway through the substitute host. Every call must
+// either be refused with an identifier whose condition holds for its inputs,
+// leaving no output and no array behind, or return a result of exactly the
+// table's shape with m rows whose every value is the one-query rule's. A
+// refusal must leave the module fit for the next call, and the kernel gives
+// the same values when called directly on every path it has.
+
+#include "colblend/blend_columns.hpp"
+#include "fuzz_call.hpp"
+#include "shared/edges.hpp"
+#include "shared/locate.hpp"
+
+namespace {
+
+using namespace blendfuzz;
+using subhost::array;
+using subhost::array_class;
+
+const subhost::module& colblend()
+{
+    static const subhost::module m(BLEND_MODULE_DIR "/colblend.so");
+    return m;
+}
+
+bool is_real_double(const array* a)
+{
+    return subhost::class_of(a) == array_class::double_real && !subhost::is_complex(a);
+}
+bool is_vector(const std::vector<mx_size>& d) { return d.size() == 2 && (d[0] <= 1 || d[1] <= 1); }
+bool has_huge_extent(const std::vector<mx_size>& d)
+{
+    for (mx_size e : d) {
+        if (e >= (mx_size{1} << 31)) return true;
+    }
+    return false;
+}
+
+// A call that passed every shape check, in the kernel's terms.
+struct column_call {
+    std::int32_t n = 0, m = 0, d2 = 0, d3 = 0, method = 0;
+    std::vector<double> x, y, xi;  // aligned copies for the one-query rule
+    const double* x_data = nullptr;
+    const double* y_data = nullptr;
+    const double* xi_data = nullptr;
+    std::size_t values() const { return static_cast<std::size_t>(m) * d2 * d3; }
+};
+
+expectation expect(const std::vector<array*>& in, column_call& call)
+{
+    expectation e;
+    auto allow = [&](const char* id) { e.allowed_errors.emplace_back(id); };
+    if (in.size() < 3) {
+        allow("MATLAB:colblend:nargin");
+        return e;
+    }
+    if (!is_real_double(in[0]) || !is_real_double(in[1]) || !is_real_double(in[2])) {
+        allow("MATLAB:colblend:inputType");
+    }
+    const std::vector<mx_size>& edges = subhost::dims_of(in[0]);
+    const std::vector<mx_size>& table = subhost::dims_of(in[1]);
+    const std::vector<mx_size>& queries = subhost::dims_of(in[2]);
+    if (!is_vector(edges) || claimed_elements(edges) < 2) allow("MATLAB:colblend:edgeShape");
+    const mx_size n = std::max(edges[0], edges[1]);
+    if (table.size() > 3 || table[0] != n) allow("MATLAB:colblend:tableShape");
+    if (!is_vector(queries)) allow("MATLAB:colblend:queryShape");
+    if (in.size() >= 4) {
+        const array* method = in[3];
+        if (subhost::class_of(method) != array_class::int32_integer || subhost::is_complex(method) ||
+            claimed_elements(subhost::dims_of(method)) < 1) {
+            allow("MATLAB:colblend:methodType");
+        }
+    }
+    if (has_huge_extent(edges) || has_huge_extent(table) || has_huge_extent(queries)) {
+        allow("MATLAB:colblend:tooLarge");
+    }
+    if (!e.allowed_errors.empty()) return e;
+
+    // Every shape is valid: only the edge check stands between the call and its result.
+    call.n = static_cast<std::int32_t>(n);
+    call.m = queries[0] == 0 || queries[1] == 0 ? 0 : static_cast<std::int32_t>(std::max(queries[0], queries[1]));
+    call.d2 = static_cast<std::int32_t>(table[1]);
+    call.d3 = table.size() == 3 ? static_cast<std::int32_t>(table[2]) : 1;
+    call.method = in.size() >= 4 ? element<std::int32_t>(in[3], 0) : 0;
+    call.x = doubles(in[0], static_cast<std::size_t>(call.n));
+    call.y = doubles(in[1], static_cast<std::size_t>(call.n) * call.d2 * call.d3);
+    call.xi = doubles(in[2], static_cast<std::size_t>(call.m));
+    call.x_data = subhost::doubles_of(in[0]);
+    call.y_data = subhost::doubles_of(in[1]);
+    call.xi_data = subhost::doubles_of(in[2]);
+
+    // Edges that strictly rise or strictly fall, all finite, always pass.
+    bool rising = true, falling = true;
+    for (std::int32_t i = 1; i < call.n; ++i) {
+        rising = rising && std::isfinite(call.x[i]) && call.x[i] > call.x[i - 1];
+        falling = falling && std::isfinite(call.x[i]) && call.x[i] < call.x[i - 1];
+    }
+    const bool passes = interp::edges_monotonic(call.x.data(), call.n);
+    if ((rising || falling) && std::isfinite(call.x[0]) && !passes) fail("edge check refuses monotonic edges");
+    if (!passes) {
+        allow("MATLAB:colblend:monotonicity");
+        return e;
+    }
+    e.result_dims = {call.m, table[1]};
+    if (table.size() == 3) e.result_dims.push_back(table[2]);
+    return e;
+}
+
+// The one-query rule for every query and column: locate once, weigh once, blend.
+std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
+{
+    std::vector<double> out(c.values());
+    const std::int64_t columns = std::int64_t{c.d2} * c.d3;
+    const interp::uniform_grid grid(c.x.data(), c.n);
+    for (std::int32_t i = 0; i < c.m; ++i) {
+        const double q = c.xi[i];
+        const std::int32_t k = method == 1 ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
+        const double w = interp::segment_weight(c.x.data(), k, q);
+        for (std::int64_t col = 0; col < columns; ++col) {
+            out[col * c.m + i] = interp::blend(c.y[col * c.n + k - 1], c.y[col * c.n + k], w);
+        }
+    }
+    return out;
+}
+
+void compare(const char* where, const std::vector<double>& want, double (*got)(const void*, std::size_t),
+             const void* source)
+{
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const double g = got(source, i);
+        if (!same_double(g, want[i])) {
+            fail(std::string(where) + ": value " + std::to_string(i) + " is " + hex(g) + ", one-query rule gives " +
+                 hex(want[i]));
+        }
+    }
+}
+
+double array_value(const void* a, std::size_t i) { return element<double>(static_cast<const array*>(a), i); }
+double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
+
+// Every path of the kernel, each with the method code that selects it, called
+// on the host's own data and placements whatever method the call asked for.
+struct kernel_path {
+    const char* name;
+    std::int32_t method;
+};
+
+constexpr kernel_path kernel_paths[] = {
+    {"uniform grid", 1},
+    {"search", 0},
+};
+
+// A valid call with its exact result, made after every refusal: edges 0..3,
+// the table y(i, c) = 10c + i^2, three queries, the uniform grid.
+void check_fixed_call()
+{
+    const owned_arrays fixed{{
+        subhost::double_row({0, 1, 2, 3}),
+        subhost::double_array({4, 3}, {11, 14, 19, 26, 21, 24, 29, 36, 31, 34, 39, 46}),
+        subhost::double_row({-0.5, 1.25, 3.5}),
+        subhost::int32_scalar(1),
+    }};
+    const std::vector<double> want = {9.5, 15.25, 29.5, 19.5, 25.25, 39.5, 29.5, 35.25, 49.5};
+    expectation e;
+    e.result_dims = {3, 3};
+    array* out = checked_call(colblend(), fixed.list, e);
+    compare("fixed call after a refusal", want, array_value, out);
+    subhost::destroy_array(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Result elements that a module never writes keep this pattern.
+    subhost::set_fill_byte(0x5A);
+    colblend();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const decoded_call call(data, size);
+    column_call c;
+    const expectation e = expect(call.inputs, c);
+    array* out = checked_call(colblend(), call.inputs, e);
+    if (out == nullptr) {
+        check_fixed_call();
+        return 0;
+    }
+    compare("gateway", one_query_rule(c, c.method == 1 ? 1 : 0), array_value, out);
+    subhost::destroy_array(out);
+
+    for (const kernel_path& path : kernel_paths) {
+        const std::vector<double> want = one_query_rule(c, path.method);
+        guarded_buffer yi(want.size(), call.result_offset);
+        interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(), path.method);
+        if (!yi.guards_intact()) fail(std::string(path.name) + ": kernel wrote outside its result");
+        compare(path.name, want, buffer_value, &yi);
+    }
+    return 0;
+}

@@ -1,0 +1,201 @@
+// Fuzzes the vecblend gateway through the substitute host. Every call must
+// either be refused with an identifier whose condition holds for its inputs,
+// leaving no output and no array behind, or return a result with exactly the
+// query array's dimension list whose every value is the one-query rule's. A
+// refusal must leave the module fit for the next call, and the kernel gives
+// the same values when called directly on every path it has: the search
+// method and each uniform-grid build that this processor runs.
+
+#include "fuzz_call.hpp"
+#include "shared/edges.hpp"
+#include "shared/locate.hpp"
+#include "vecblend/blend_vector.hpp"
+#include "vecblend/uniform_paths.hpp"
+
+namespace {
+
+using namespace blendfuzz;
+using subhost::array;
+using subhost::array_class;
+
+const subhost::module& vecblend()
+{
+    static const subhost::module m(BLEND_MODULE_DIR "/vecblend.so");
+    return m;
+}
+
+constexpr mx_size count_limit = mx_size{1} << 31;
+
+bool is_real_double(const array* a)
+{
+    return subhost::class_of(a) == array_class::double_real && !subhost::is_complex(a);
+}
+bool is_vector(const std::vector<mx_size>& d) { return d.size() == 2 && (d[0] <= 1 || d[1] <= 1); }
+bool has_huge_extent(const std::vector<mx_size>& d)
+{
+    for (mx_size e : d) {
+        if (e >= count_limit) return true;
+    }
+    return false;
+}
+
+// A call that passed every shape check, in the kernel's terms.
+struct vector_call {
+    std::int32_t n = 0, m = 0;
+    bool uniform = false;
+    std::vector<double> x, y, xi;  // aligned copies for the one-query rule
+    const double* x_data = nullptr;
+    const double* y_data = nullptr;
+    const double* xi_data = nullptr;
+};
+
+// "equi", and nothing but blanks after it, selects the uniform grid.
+bool names_uniform_method(const array* text)
+{
+    std::string s(static_cast<const char*>(subhost::data_of(const_cast<array*>(text))), subhost::element_count(text));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s == "equi";
+}
+
+expectation expect(const std::vector<array*>& in, vector_call& call)
+{
+    expectation e;
+    auto allow = [&](const char* id) { e.allowed_errors.emplace_back(id); };
+    if (in.size() < 3) {
+        allow("MATLAB:vecblend:nargin");
+        return e;
+    }
+    if (!is_real_double(in[0]) || !is_real_double(in[1]) || !is_real_double(in[2])) {
+        allow("MATLAB:vecblend:inputType");
+    }
+    const std::vector<mx_size>& edges = subhost::dims_of(in[0]);
+    const std::vector<mx_size>& values = subhost::dims_of(in[1]);
+    const std::vector<mx_size>& queries = subhost::dims_of(in[2]);
+    if (!is_vector(edges) || claimed_elements(edges) < 2) allow("MATLAB:vecblend:edgeShape");
+    const mx_size n = std::max(edges[0], edges[1]);
+    const auto held_values = std::min<std::size_t>(claimed_elements(values), count_limit);
+    if (held_values < static_cast<std::size_t>(std::min(n, count_limit))) allow("MATLAB:vecblend:valueCount");
+    if (in.size() == 4 && subhost::class_of(in[3]) != array_class::char_text) allow("MATLAB:vecblend:methodType");
+    if (has_huge_extent(edges) || has_huge_extent(values) || has_huge_extent(queries) ||
+        claimed_elements(queries) >= static_cast<std::size_t>(count_limit)) {
+        allow("MATLAB:vecblend:tooLarge");
+    }
+    if (!e.allowed_errors.empty()) return e;
+
+    // Every shape is valid: only the edge check stands between the call and its result.
+    call.n = static_cast<std::int32_t>(n);
+    call.m = static_cast<std::int32_t>(claimed_elements(queries));
+    call.uniform = in.size() == 4 && names_uniform_method(in[3]);
+    call.x = doubles(in[0], static_cast<std::size_t>(call.n));
+    call.y = doubles(in[1], static_cast<std::size_t>(call.n));
+    call.xi = doubles(in[2], static_cast<std::size_t>(call.m));
+    call.x_data = subhost::doubles_of(in[0]);
+    call.y_data = subhost::doubles_of(in[1]);
+    call.xi_data = subhost::doubles_of(in[2]);
+
+    // Edges that strictly rise or strictly fall, all finite, always pass.
+    bool rising = true, falling = true;
+    for (std::int32_t i = 1; i < call.n; ++i) {
+        rising = rising && std::isfinite(call.x[i]) && call.x[i] > call.x[i - 1];
+        falling = falling && std::isfinite(call.x[i]) && call.x[i] < call.x[i - 1];
+    }
+    const bool passes = interp::edges_monotonic(call.x.data(), call.n);
+    if ((rising || falling) && std::isfinite(call.x[0]) && !passes) fail("edge check refuses monotonic edges");
+    if (!passes) {
+        allow("MATLAB:colblend:monotonicity");
+        return e;
+    }
+    e.result_dims = queries;
+    return e;
+}
+
+// The one-query rule of a method for every query.
+std::vector<double> one_query_rule(const vector_call& c, bool uniform)
+{
+    std::vector<double> out(static_cast<std::size_t>(c.m));
+    const interp::uniform_grid grid(c.x.data(), c.n);
+    for (std::int32_t j = 0; j < c.m; ++j) {
+        const double q = c.xi[j];
+        const std::int32_t k = uniform ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
+        out[j] = interp::blend(c.y[k - 1], c.y[k], interp::segment_weight(c.x.data(), k, q));
+    }
+    return out;
+}
+
+void compare(const std::string& where, const std::vector<double>& want, double (*got)(const void*, std::size_t),
+             const void* source)
+{
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const double g = got(source, i);
+        if (!same_double(g, want[i])) {
+            fail(where + ": value " + std::to_string(i) + " is " + hex(g) + ", one-query rule gives " + hex(want[i]));
+        }
+    }
+}
+
+double array_value(const void* a, std::size_t i) { return element<double>(static_cast<const array*>(a), i); }
+double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
+
+// Runs one path of the kernel on the host's own data and placements, with the
+// result placed as the decoded call asks, and checks it against its rule.
+template <class Run>
+void check_path(const std::string& name, const vector_call& c, bool uniform, std::size_t offset, Run run)
+{
+    const std::vector<double> want = one_query_rule(c, uniform);
+    guarded_buffer yi(want.size(), offset);
+    run(yi.values());
+    if (!yi.guards_intact()) fail(name + ": kernel wrote outside its result");
+    compare(name, want, buffer_value, &yi);
+}
+
+// A valid call with its exact result, made after every refusal: the unequally
+// spaced edges give 48.75 on the uniform grid, where the search gives 32.5.
+void check_fixed_call()
+{
+    const owned_arrays fixed{{
+        subhost::double_row({0, 1, 3, 7}),
+        subhost::double_row({10, 20, 45, 30}),
+        subhost::double_row({2.0, 0.5, -1.0}),
+        subhost::text_array("equi"),
+    }};
+    const std::vector<double> want = {48.75, 15.0, 0.0};
+    expectation e;
+    e.result_dims = {1, 3};
+    array* out = checked_call(vecblend(), fixed.list, e);
+    compare("fixed call after a refusal", want, array_value, out);
+    subhost::destroy_array(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Result elements that a module never writes keep this pattern.
+    subhost::set_fill_byte(0x5A);
+    vecblend();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const decoded_call call(data, size);
+    vector_call c;
+    const expectation e = expect(call.inputs, c);
+    array* out = checked_call(vecblend(), call.inputs, e);
+    if (out == nullptr) {
+        check_fixed_call();
+        return 0;
+    }
+    compare("gateway", one_query_rule(c, c.uniform), array_value, out);
+    subhost::destroy_array(out);
+
+    check_path("search", c, false, call.result_offset, [&](double* yi) {
+        interp::blend_vector(c.n, c.x_data, c.m, c.y_data, c.xi_data, yi, 0);
+    });
+    for (const interp::uniform_path& path : interp::uniform_paths()) {
+        if (!path.supported()) continue;
+        check_path(std::string("uniform grid, ") + path.name, c, true, call.result_offset,
+                   [&](double* yi) { path.run(c.n, c.x_data, c.m, c.y_data, c.xi_data, yi); });
+    }
+    return 0;
+}
