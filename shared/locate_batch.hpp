@@ -58,10 +58,20 @@ namespace interp {
 // True when no edge is NaN: the pass that licenses the halving orders.
 inline bool edges_free_of_nan(const double* x, std::int32_t n)
 {
-    // An OR of unordered flags over the whole vector vectorises; stopping at
-    // the first NaN would not, and NaN edges are rare.
+    // An OR of unordered flags over the whole vector, with no early exit:
+    // NaN edges are rare, and the loop stays two compares per step.
+    std::int32_t i = 0;
     bool unordered = false;
-    for (std::int32_t i = 0; i < n; ++i) unordered |= x[i] != x[i];
+#if defined(__SSE2__)
+    __m128d any = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a = _mm_loadu_pd(x + i);
+        const __m128d b = _mm_loadu_pd(x + i + 2);
+        any = _mm_or_pd(any, _mm_cmpunord_pd(a, b));
+    }
+    unordered = _mm_movemask_pd(any) != 0;
+#endif
+    for (; i < n; ++i) unordered |= x[i] != x[i];
     return !unordered;
 }
 
