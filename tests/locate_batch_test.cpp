@@ -142,6 +142,24 @@ std::vector<double> probing_queries(const std::vector<double>& x)
     return q;
 }
 
+// The pass that licenses the faster orders sees a NaN wherever it is, in
+// the packed part of the loop or in its tail, and of either sign.
+TEST(BatchSearch, NanPassFindsEveryPlace)
+{
+    for (int n = 1; n <= 11; ++n) {
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i) x[i] = i;
+        EXPECT_TRUE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n;
+        for (int at = 0; at < n; ++at) {
+            for (double bad : {nan, -nan}) {
+                x[at] = bad;
+                EXPECT_FALSE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n << " at " << at;
+            }
+            x[at] = at;
+        }
+    }
+}
+
 struct table_case {
     const char* name;
     std::vector<double> x;
