@@ -19,7 +19,7 @@ deps:
 	if [ "$$(id -u)" = 0 ]; then \
 	  echo "installing:$$missing"; \
 	  export DEBIAN_FRONTEND=noninteractive; \
-	  apt-get update -qq && apt-get install -y -qq --no-install-recommends $$missing; \
+	  apt-get update -qq && apt-get install -y -qq $$missing; \
 	else \
 	  echo "Please install these Debian packages (as root: apt-get install$$missing)"; exit 1; \
 	fi
