@@ -15,23 +15,21 @@ bool always() { return true; }
 bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
+// The one dispatch point: the paths in order of preference, each with the
+// processor feature it needs. The first one this processor supports is
+// chosen on first use and kept.
+const uniform_path paths[] = {
+#ifdef VECBLEND_HAVE_AVX2
+    {"AVX2", 4, has_avx2, blend_uniform_avx2},
+#endif
+    {"SSE2", 2, always, blend_uniform_sse2},
+};
+
 const uniform_path* forced_path = nullptr;
 
 }  // namespace
 
-// The one dispatch point: the paths in order of preference, each with the
-// processor feature it needs. The first one this processor supports is
-// chosen on first use and kept.
-const std::vector<uniform_path>& uniform_paths()
-{
-    static const std::vector<uniform_path> paths{
-#ifdef VECBLEND_HAVE_AVX2
-        {"AVX2", 4, has_avx2, blend_uniform_avx2},
-#endif
-        {"SSE2", 2, always, blend_uniform_sse2},
-    };
-    return paths;
-}
+uniform_path_list uniform_paths() { return {paths, sizeof paths / sizeof paths[0]}; }
 
 const uniform_path& selected_uniform_path()
 {

@@ -3,8 +3,8 @@
 // own translation unit with its own flags. blend_vector runs the first one
 // that this processor supports; tests run each of them.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace interp {
 
@@ -24,8 +24,23 @@ void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, const d
 void blend_uniform_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y,
                         const double* xi, double* yi);
 
+// A fixed list of paths, kept in static storage: choosing a path allocates
+// nothing, not even on the first call.
+struct uniform_path_list {
+    using value_type = uniform_path;
+    using const_iterator = const uniform_path*;
+
+    const uniform_path* first;
+    std::size_t count;
+
+    const uniform_path* begin() const { return first; }
+    const uniform_path* end() const { return first + count; }
+    const uniform_path& back() const { return first[count - 1]; }
+    std::size_t size() const { return count; }
+};
+
 // Every path built in, preferred first, whether this processor runs it or not.
-const std::vector<uniform_path>& uniform_paths();
+uniform_path_list uniform_paths();
 // The path blend_vector uses: the first supported one, chosen once, unless a
 // path has been forced.
 const uniform_path& selected_uniform_path();
