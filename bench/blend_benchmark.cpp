@@ -7,12 +7,16 @@
 //
 //   build/bench/blend_benchmark --benchmark_filter=colblend
 //
+// BM_edges_monotonic is the check each gateway makes on every call, over a
+// rising vector that passes, so every edge is read; reported per edge.
+//
 // Kernel arguments: method (0 search, 1 uniform grid), n, m, columns, sorted.
 // BM_vecblend_equi/<path> runs the uniform-grid method of blend_vector with
 // that path forced, for every path this processor supports.
 
 #include "bench/floor.hpp"
 #include "colblend/blend_columns.hpp"
+#include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "vecblend/uniform_paths.hpp"
@@ -117,6 +121,18 @@ void BM_one_query_search(benchmark::State& state)
     per_query(state, m);
 }
 
+void BM_edges_monotonic(benchmark::State& state)
+{
+    const auto n = std::int32_t(state.range(0));
+    problem& p = problem_for(n, 1, 1, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.x.data());
+        bool passes = interp::edges_monotonic(p.x.data(), n);
+        benchmark::DoNotOptimize(passes);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(n));
+}
+
 void BM_floor(benchmark::State& state)
 {
     const auto n = std::int32_t(state.range(1));
@@ -157,6 +173,7 @@ void one_column_sizes(benchmark::internal::Benchmark* b, std::int64_t method)
 BENCHMARK(BM_colblend)->Apply([](auto* b) { kernel_sizes(b, {1, 8}); });
 BENCHMARK(BM_one_query_search)->Apply([](auto* b) { one_column_sizes(b, 0); });
 BENCHMARK(BM_floor)->Apply([](auto* b) { one_column_sizes(b, 1); });
+BENCHMARK(BM_edges_monotonic)->ArgName("n")->Arg(16)->Arg(1000)->Arg(100000);
 
 void register_vecblend()
 {
