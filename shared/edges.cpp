@@ -16,7 +16,8 @@ namespace {
 double edge(const double* x, std::int32_t i)
 {
     double v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(x) + std::size_t(i) * sizeof v, sizeof v);
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(x) + std::size_t(i) * sizeof v;
+    std::memcpy(&v, at, sizeof v);
     return v;
 }
 

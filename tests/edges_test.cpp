@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,14 +142,16 @@ protected:
         const int n = int(x.size());
         const std::size_t bytes = x.size() * sizeof(double);
         for (const placement& p : placements) {
-            unsigned char* at = p.at_start ? page_.begin() + p.offset : page_.end() - p.offset - bytes;
+            unsigned char* at =
+                p.at_start ? page_.begin() + p.offset : page_.end() - p.offset - bytes;
             std::memcpy(at, x.data(), bytes);
             const bool expected = scalar_rule(at, n);
             const bool actual = interp::edges_monotonic(reinterpret_cast<const double*>(at), n);
             if (actual != expected) {
                 return ::testing::AssertionFailure()
                        << what << ", n = " << n << ", " << p.name << ": gives " << actual
-                       << ", the rule " << expected << "; x = " << blendtest::hex_list(x.data(), x.size());
+                       << ", the rule " << expected
+                       << "; x = " << blendtest::hex_list(x.data(), x.size());
             }
         }
         return ::testing::AssertionSuccess();
@@ -189,12 +192,14 @@ TEST_F(EdgesMonotonicSweep, OneWrongDifferenceAtEveryPlace)
             for (int i = 2; i < n; ++i) {
                 // Rising: a step back, then the climb resumes from there.
                 // Falling: a repeat, and separately a step up.
-                for (double step : up ? std::vector<double>{-0.25} : std::vector<double>{0.0, 0.25}) {
+                const std::vector<double> steps =
+                    up ? std::vector<double>{-0.25} : std::vector<double>{0.0, 0.25};
+                for (double step : steps) {
                     std::vector<double> x = base;
                     const double shift = base[std::size_t(i - 1)] - base[std::size_t(i)] + step;
                     for (int j = i; j < n; ++j) x[std::size_t(j)] += shift;
-                    ASSERT_TRUE(agrees(up ? "rising, one step back" : "falling, one step not down", x))
-                        << "at position " << i + 1;
+                    const char* what = up ? "rising, one step back" : "falling, one step not down";
+                    ASSERT_TRUE(agrees(what, x)) << "at position " << i + 1;
                 }
             }
         }
@@ -211,14 +216,16 @@ TEST_F(EdgesMonotonicSweep, SpecialValuesAtEveryPosition)
         for (bool up : {true, false}) {
             const std::vector<double> base = up ? rising(n) : falling(n);
             for (std::size_t s = 0; s < std::size(specials); ++s) {
-                const std::string what = std::string(up ? "rising" : "falling") + ", " + special_names[s];
+                const std::string what =
+                    std::string(up ? "rising" : "falling") + ", " + special_names[s];
                 for (int i = 0; i < n; ++i) {
                     std::vector<double> x = base;
                     x[std::size_t(i)] = specials[s];
                     ASSERT_TRUE(agrees(what.c_str(), x)) << "at position " << i + 1;
                     if (i + 1 < n) {
                         x[std::size_t(i + 1)] = specials[s];
-                        ASSERT_TRUE(agrees((what + " twice").c_str(), x)) << "at position " << i + 1;
+                        ASSERT_TRUE(agrees((what + " twice").c_str(), x))
+                            << "at position " << i + 1;
                     }
                 }
             }
