@@ -11,7 +11,8 @@ namespace interp {
 // -0, NaN and +inf all count as +1.
 //   - d(2) == 0 (either zero): false. A NaN d(2) is not zero and counts rising.
 //   - every later d(i) must have the sign of d(2); the first that does not
-//     gives false and nothing after it is read.
+//     gives false. A few edges after it may still be read, never one outside
+//     x(1..n), and they change no answer.
 // A rising vector may therefore repeat values after its first pair and hold
 // NaN; a falling one may do neither. (+inf, +inf) differ by NaN and pass.
 bool edges_monotonic(const double* x, std::int32_t n);
