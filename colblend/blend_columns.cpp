@@ -1,6 +1,7 @@
 #include "blend_columns.hpp"
 
 #include "../shared/blend_batch.hpp"
+#include "../shared/element_access.hpp"
 #include "../shared/locate.hpp"
 
 #include <emmintrin.h>
@@ -37,7 +38,7 @@ void uniform_columns(std::int32_t n, const double* x, std::int32_t m, std::int64
         blend_rows(s, columns, n, m, y, yi + i);
     }
     for (; i < m; ++i) {
-        const double q = load_double(xi + i);
+        const double q = read_element(xi, i);
         blend_one(grid.segment(q), q, x, columns, n, m, y, yi + i);
     }
 }

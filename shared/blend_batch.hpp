@@ -7,14 +7,14 @@
 // that search_segment, segment_weight and blend give for its query.
 //
 // Layout: a value table of `columns` columns, column c starting at y + c*n;
-// a result table of the same columns, column c starting at yi + c*m. The
-// query and result vectors need only be 4-byte aligned.
+// a result table of the same columns, column c starting at yi + c*m. Every
+// array need only be 4-byte aligned.
 
+#include "element_access.hpp"
 #include "locate.hpp"
 #include "locate_batch.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <emmintrin.h>
 
 namespace interp {
@@ -33,15 +33,6 @@ struct segments {
     double w[batch];        // segment weights
 };
 
-inline double load_double(const double* p)
-{
-    double d;
-    std::memcpy(&d, p, sizeof d);
-    return d;
-}
-
-inline void store_double(double* p, double d) { std::memcpy(p, &d, sizeof d); }
-
 // Asks for the value rows that a batch will blend, so that their loads
 // overlap the location of the next batch instead of stalling the blend.
 inline void prefetch_rows(const std::int32_t* k, std::int64_t columns, std::int64_t n,
@@ -55,7 +46,7 @@ inline void prefetch_rows(const std::int32_t* k, std::int64_t columns, std::int6
 // base[offset + k] of queries j and j + 1, in lanes 0 and 1.
 inline __m128d load_pair(const double* base, const std::int32_t* k, int j, std::int64_t offset)
 {
-    return _mm_set_pd(base[offset + k[j + 1]], base[offset + k[j]]);
+    return _mm_set_pd(read_element(base, offset + k[j + 1]), read_element(base, offset + k[j]));
 }
 
 // w = 1 - (q - x(k)) / (x(k+1) - x(k)) for every query of the batch.
@@ -98,7 +89,7 @@ inline void blend_one(std::int32_t k, double q, const double* x, std::int64_t co
     const double w = segment_weight(x, k, q);
     const double* left = y + (k - 1);
     for (std::int64_t c = 0; c < columns; ++c)
-        store_double(yi + c * m, blend(left[c * n], left[c * n + 1], w));
+        write_element(yi, c * m, blend(read_element(left, c * n), read_element(left, c * n + 1), w));
 }
 
 }  // namespace batch_detail
@@ -132,7 +123,7 @@ inline void blend_searched(std::int32_t n, const double* x, std::int32_t m, std:
         cur ^= 1;
     }
     for (; i < m; ++i) {
-        const double q = load_double(xi + i);
+        const double q = read_element(xi, i);
         blend_one(clamp_segment(search.locate_one(q), n), q, x, columns, n, m, y, yi + i);
     }
 }

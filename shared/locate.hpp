@@ -7,7 +7,10 @@
 // allocation, one IEEE double rounding per operation (the build turns off
 // contraction, so a*b + c is never fused).
 //
-// Preconditions everywhere: n >= 2 and x has passed edges_monotonic.
+// Preconditions everywhere: n >= 2 and x has passed edges_monotonic. The
+// edges may start at any 4-byte boundary (element_access.hpp).
+
+#include "element_access.hpp"
 
 #include <cstdint>
 
@@ -27,18 +30,20 @@ inline std::int32_t find_interval(const double* x, std::int32_t n, double q)
     // 64-bit bounds: hi starts at n + 1, which need not fit in 32 bits.
     std::int64_t lo = 0;
     std::int64_t hi = std::int64_t{n} + 1;
-    const bool rising = x[0] < x[n - 1];
+    const double first = read_element(x, 0);
+    const double last = read_element(x, n - 1);
+    const bool rising = first < last;
     while (hi - lo != 1) {
         const std::int64_t mid = (lo + hi) / 2;
-        const bool below = x[mid - 1] < q;
+        const bool below = read_element(x, mid - 1) < q;
         if (rising != below) {
             hi = mid;
         } else {
             lo = mid;
         }
     }
-    if (q == x[0]) return 1;
-    if (q == x[n - 1]) return n;
+    if (q == first) return 1;
+    if (q == last) return n;
     return static_cast<std::int32_t>(lo);
 }
 
@@ -70,8 +75,9 @@ inline std::int32_t uniform_segment(double q, double x1, double h, double last_m
 // 1 at the left end, 0 at the right end, beyond those outside the segment.
 inline double segment_weight(const double* x, std::int32_t k, double q)
 {
-    const double a = q - x[k - 1];
-    const double b = x[k] - x[k - 1];
+    const double left = read_element(x, k - 1);
+    const double a = q - left;
+    const double b = read_element(x, k) - left;
     const double t = a / b;
     return 1.0 - t;
 }
@@ -99,7 +105,9 @@ struct uniform_grid {
     double last_minus_one;  // n - 2, the largest quotient that keeps its segment
 
     uniform_grid(const double* x, std::int32_t n)
-        : x1(x[0]), h(x[1] - x[0]), last_minus_one(static_cast<double>(n - 2))
+        : x1(read_element(x, 0)),
+          h(read_element(x, 1) - x1),
+          last_minus_one(static_cast<double>(n - 2))
     {
     }
     std::int32_t segment(double q) const { return uniform_segment(q, x1, h, last_minus_one); }

@@ -45,6 +45,7 @@
 // one more, so the faster orders are used only when the call has enough
 // queries to pay for them.
 
+#include "element_access.hpp"
 #include "locate.hpp"
 
 #include <cstdint>
@@ -71,7 +72,10 @@ inline bool edges_free_of_nan(const double* x, std::int32_t n)
     }
     unordered = _mm_movemask_pd(any) != 0;
 #endif
-    for (; i < n; ++i) unordered |= x[i] != x[i];
+    for (; i < n; ++i) {
+        const double e = read_element(x, i);
+        unordered |= e != e;
+    }
     return !unordered;
 }
 
@@ -135,7 +139,11 @@ public:
 private:
     batch_search(const double* x, std::int32_t n, probe_order wanted, std::int64_t queries,
                  bool insist)
-        : x_(x), n_(n), first_(x[0]), last_(x[n - 1]), rising_(x[0] < x[n - 1])
+        : x_(x),
+          n_(n),
+          first_(read_element(x, 0)),
+          last_(read_element(x, n - 1)),
+          rising_(first_ < last_)
     {
         for (std::uint64_t span = std::uint64_t(n) + 1; span > 1; span >>= 1) ++bisection_steps_;
         // A vector of one repeated infinity passes the check and is neither
@@ -225,11 +233,11 @@ private:
     void fill_starts(std::int32_t buckets)
     {
         std::int32_t j = 0;
-        std::int32_t bj = bucket<Rising>(x_[0]);
+        std::int32_t bj = bucket<Rising>(first_);
         for (std::int32_t b = 0; b <= buckets; ++b) {
             while (j < n_ && bj < b) {
                 ++j;
-                bj = j < n_ ? bucket<Rising>(x_[j]) : buckets;
+                bj = j < n_ ? bucket<Rising>(read_element(x_, j)) : buckets;
             }
             start_[b] = std::uint32_t(j);
         }
@@ -279,7 +287,7 @@ private:
 #pragma GCC unroll 16
             for (int j = 0; j < B; ++j) {
                 const double* up = base[j] + half;
-                base[j] = moves_up<Rising>(up[-1], qv[j]) ? up : base[j];
+                base[j] = moves_up<Rising>(read_element(up, -1), qv[j]) ? up : base[j];
             }
             len -= half;
         }
@@ -318,7 +326,7 @@ private:
 #pragma GCC unroll 16
             for (int j = 0; j < B; ++j) {
                 const std::uint64_t mid = (lo[j] + hi[j]) >> 1;
-                const bool up = moves_up<Rising>(x_[mid - 1], qv[j]);
+                const bool up = moves_up<Rising>(read_element(x_, mid - 1), qv[j]);
                 lo[j] = up ? mid : lo[j];
                 hi[j] = up ? hi[j] : mid;
             }
@@ -329,7 +337,8 @@ private:
             // width 1 are done and probe x[0] harmlessly.
             const std::uint64_t open = std::uint64_t(hi[j] - lo[j] == 2);
             const std::uint64_t probe = lo[j] & (0 - open);
-            const std::uint64_t step = open & std::uint64_t(moves_up<Rising>(x_[probe], qv[j]));
+            const std::uint64_t step =
+                open & std::uint64_t(moves_up<Rising>(read_element(x_, probe), qv[j]));
             pos[j] = finish(lo[j] + step, qv[j]);
         }
     }

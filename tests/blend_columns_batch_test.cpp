@@ -5,6 +5,7 @@
 #include "colblend/blend_columns.hpp"
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
+#include "placed_doubles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,66 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
                                 << columns << " query " << i << " (" << xi[i] << "): got " << got
                                 << ", want " << want;
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Hosts may place every array 4 bytes off, the edges and the table too: each
+// read of x and y must be defined there (the sanitizer build checks
+// alignment) and give the same bits, by either method, batched and in the
+// queries after the last batch, and in each probe order a call can choose.
+struct placed_case {
+    const char* name;
+    std::int32_t n;
+    std::int32_t m;
+    bool nan_inside;                 // a NaN edge leaves only the bisection
+    interp::probe_order order;       // what the search method picks for m queries
+};
+
+constexpr placed_case placed_cases[] = {
+    {"few queries for many edges", 400, 21, false, interp::probe_order::bisection},
+    {"NaN inside", 9, 21, true, interp::probe_order::bisection},
+    {"halving", 9, 21, false, interp::probe_order::halving},
+    {"bracketed", 64, 301, false, interp::probe_order::bracketed},
+};
+
+TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
+{
+    using blendtest::placed_doubles;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const placed_case& t : placed_cases) {
+        std::vector<double> x;
+        for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
+        if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;
+        ASSERT_EQ(interp::batch_search(x.data(), t.n, t.m).order(), t.order) << t.name;
+        const double lo = x.front() - 1;
+        const double span = x.back() - x.front() + 2;
+        std::vector<double> xi(std::size_t(t.m));
+        for (double& q : xi) q = lo + span * unit(rng);
+        for (int columns : {1, 3}) {
+            std::vector<double> y(std::size_t(t.n) * columns);
+            for (double& v : y) v = unit(rng) - 0.5;
+            const placed_doubles px(x, 4);
+            const placed_doubles py(y, 12);
+            const placed_doubles pxi(xi, 4);
+            for (int method : {0, 1}) {
+                const std::size_t cells = std::size_t(t.m) * columns;
+                placed_doubles out(cells, 4);
+                interp::blend_columns(t.n, px.data(), t.m, columns, 1, py.data(), pxi.data(),
+                                      out.data(), method);
+                EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
+                for (int c = 0; c < columns; ++c) {
+                    for (std::int32_t i = 0; i < t.m; ++i) {
+                        const double got = out.get(std::size_t(c) * t.m + i);
+                        const double want = expected_value(x, y, xi[i], c, method);
+                        ASSERT_TRUE(same(got, want))
+                            << t.name << " method " << method << " columns=" << columns
+                            << " query " << i << " (" << std::hexfloat << xi[i] << "): got "
+                            << got << ", want " << want;
                     }
                 }
             }

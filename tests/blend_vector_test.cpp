@@ -2,6 +2,7 @@
 // one-query rule, bit for bit, in every placement of the query and result
 // vectors.
 
+#include "shared/locate_batch.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "vecblend/pair_schedule.hpp"
 #include "vecblend/uniform_paths.hpp"
@@ -114,6 +115,33 @@ TEST_P(UniformPath, EveryPlacementAndLengthGivesTheOneQueryRule)
             const std::vector<double> queries = ordinary_queries(g, m);
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : offsets) run(g, queries, xo, yo);
+            }
+        }
+    }
+}
+
+// Hosts may place the edges and values 4 bytes off as well: every read of x
+// and y, grouped or alone, must be defined there (the sanitizer build checks
+// alignment) and give the same bits. The values sit 12 bytes past a 32-byte
+// boundary, so the two vectors are placed differently.
+constexpr std::size_t edges_offset = 4;
+constexpr std::size_t values_offset = 12;
+
+TEST_P(UniformPath, EdgesAndValuesFourBytesOffGiveTheOneQueryRule)
+{
+    for (const grid_case& g : grids()) {
+        const auto n = static_cast<std::int32_t>(g.x.size());
+        const placed_doubles x(g.x, edges_offset);
+        const placed_doubles y(g.y, values_offset);
+        for (std::size_t m = 0; m <= 13; ++m) {
+            const std::vector<double> queries = ordinary_queries(g, m);
+            for (std::size_t xo : offsets) {
+                for (std::size_t yo : {0, 4}) {
+                    expect_one_query_results(
+                        g, queries, xo, yo, 1, [&](const double* xi, double* yi, std::int32_t mm) {
+                            GetParam().run(n, x.data(), mm, y.data(), xi, yi);
+                        });
+                }
             }
         }
     }
@@ -240,6 +268,46 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
                         });
                 }
             }
+        }
+    }
+}
+
+// The search method with edges and values 4 bytes off, in each probe order
+// that a call can choose: every batch, the queries after the last batch, and
+// the bracket table all read x.
+struct search_table {
+    const char* name;
+    std::int32_t n;
+    std::int32_t m;
+    bool nan_inside;  // a NaN edge leaves only the bisection
+    interp::probe_order order;
+};
+
+constexpr search_table search_tables[] = {
+    {"few queries for many edges", 400, 21, false, interp::probe_order::bisection},
+    {"NaN inside", 9, 21, true, interp::probe_order::bisection},
+    {"halving", 9, 21, false, interp::probe_order::halving},
+    {"bracketed", 64, 301, false, interp::probe_order::bracketed},
+};
+
+TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
+{
+    for (const search_table& t : search_tables) {
+        grid_case g{t.name, {}, {}};
+        for (std::int32_t i = 0; i < t.n; ++i) {
+            g.x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
+            g.y.push_back(static_cast<double>((i * 7) % 11) - 4.5);
+        }
+        if (t.nan_inside) g.x[static_cast<std::size_t>(t.n / 2)] = nan;
+        ASSERT_EQ(interp::batch_search(g.x.data(), t.n, t.m).order(), t.order) << t.name;
+        const placed_doubles x(g.x, edges_offset);
+        const placed_doubles y(g.y, values_offset);
+        const std::vector<double> queries = ordinary_queries(g, static_cast<std::size_t>(t.m));
+        for (std::size_t xo : {0, 4}) {
+            expect_one_query_results(g, queries, xo, 4, 0,
+                                     [&](const double* xi, double* yi, std::int32_t m) {
+                                         interp::blend_vector(t.n, x.data(), m, y.data(), xi, yi, 0);
+                                     });
         }
     }
 }

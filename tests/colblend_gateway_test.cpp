@@ -178,7 +178,7 @@ subhost::module* ColblendGateway::module_ = nullptr;
 struct layout_case {
     const char* name;
     bool edges_row, queries_row;
-    std::size_t offset;       // of the doubles: 0 or 8 keeps them aligned
+    std::size_t offset;       // of the doubles: 0 or 8 keeps them 8-byte aligned
     std::size_t code_offset;  // of the int32 method code
 };
 
@@ -189,6 +189,8 @@ constexpr layout_case layout_cases[] = {
     {"row edges, row queries", true, true, 0, 0},
     {"data 8 bytes past 16", false, true, 8, 8},
     {"doubles 8 and code 4 bytes past 16", true, false, 8, 4},
+    {"every input 4 bytes past 16", false, true, 4, 4},
+    {"row edges, doubles 4 bytes past 16", true, false, 4, 0},
     {"code 12 bytes past 16", false, false, 0, 12},
 };
 

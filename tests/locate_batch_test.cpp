@@ -6,6 +6,7 @@
 #include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
+#include "placed_doubles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,39 @@ TEST(BatchSearch, MatchesFindIntervalOnTrickyTables)
     }
     for (probe_order o : {probe_order::bisection, probe_order::halving, probe_order::bracketed})
         EXPECT_GT(orders_seen[int(o)], 0) << order_name(o) << " never ran";
+}
+
+// Hosts may place the edges 4 bytes off: the NaN pass, the bracket table and
+// every probe, batched or alone, must read them there (the sanitizer build
+// checks alignment) and find the same positions.
+TEST(BatchSearch, EdgesFourBytesOffInEveryOrder)
+{
+    const std::vector<table_case> cases = {
+        {"rising, packed pass and tail", {0, 1, 5, 6, 7, 9, 10}},
+        {"falling", {9, 7, 6, 5, 1, 0}},
+        {"repeated", {0, 1, 1, 2, 2, 3}},
+        {"NaN inside", {0, 1, nan, 3, 4}},
+    };
+    for (const table_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t n = std::int32_t(c.x.size());
+        const blendtest::placed_doubles x(c.x, 4);
+        EXPECT_EQ(interp::edges_free_of_nan(x.data(), n), !has_nan(c.x));
+        const std::vector<double> queries = probing_queries(c.x);
+        for (probe_order wanted :
+             {probe_order::bisection, probe_order::halving, probe_order::bracketed}) {
+            const batch_search search(x.data(), n, wanted);
+            EXPECT_TRUE(order_fits(c.x, wanted, search.order())) << order_name(wanted);
+            const char* order = order_name(search.order());
+            EXPECT_EQ(compare_with<8>(search, c.x, queries, order) +
+                          compare_with<3>(search, c.x, queries, order),
+                      0);
+            for (double q : queries) {
+                EXPECT_EQ(search.locate_one(q), find_interval(c.x.data(), n, q))
+                    << order << " q=" << show({q});
+            }
+        }
+    }
 }
 
 // Every edge vector of length 2..6 over a small alphabet that passes the edge

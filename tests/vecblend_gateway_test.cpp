@@ -156,9 +156,9 @@ TEST_F(VecblendGateway, ResultHasTheQueryArraysShapeAndEveryValue)
         std::vector<double> queries(count);
         for (std::size_t j = 0; j < count; ++j) queries[j] = -1.7 + 0.29 * static_cast<double>(j);
         for (const char* method : {"", "equi"}) {
-            for (std::size_t offset : {0, 8}) {
+            for (std::size_t offset : {0, 8, 4}) {
                 inputs in;
-                in.add(subhost::double_row(x)).add(subhost::double_row(y));
+                in.add(subhost::double_row(x, offset)).add(subhost::double_row(y, offset));
                 in.add(subhost::double_array(c.dims, queries, offset));
                 if (*method != '\0') in.add(subhost::text_array(method));
                 const result r = call(in);

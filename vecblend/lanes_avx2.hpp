@@ -3,7 +3,7 @@
 // built with -mavx2, and never with fma: GCC would fuse the blend's multiply
 // and add, and the lanes would no longer round like the one-query rule.
 
-#include "element_access.hpp"
+#include "../shared/element_access.hpp"
 
 #include <immintrin.h>
 

@@ -2,7 +2,7 @@
 // Two doubles per operation, with the SSE2 instructions that every x86-64
 // processor has. Include only from translation units built for SSE2 or more.
 
-#include "element_access.hpp"
+#include "../shared/element_access.hpp"
 
 #include <emmintrin.h>
 

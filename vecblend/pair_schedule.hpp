@@ -24,7 +24,7 @@
 //   neighbours(base, i, left, right): left = base[i], right = base[i + 1].
 
 #include "../shared/locate.hpp"
-#include "element_access.hpp"
+#include "../shared/element_access.hpp"
 
 #include <cstdint>
 
@@ -169,7 +169,7 @@ inline void blend_alone(const uniform_grid& grid, const double* x, const double*
 {
     const double q = read_element(xi, j);
     const std::int32_t k = grid.segment(q);
-    write_element(yi, j, blend(y[k - 1], y[k], segment_weight(x, k, q)));
+    write_element(yi, j, blend(read_element(y, k - 1), read_element(y, k), segment_weight(x, k, q)));
 }
 
 }  // namespace detail
