@@ -1,7 +1,7 @@
 #include "edges.hpp"
 
-#include <cstddef>
-#include <cstring>
+#include "element_access.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,24 +10,13 @@ namespace interp {
 
 namespace {
 
-// The host may place the edges at any 4-byte boundary, so every scalar read
-// goes through memcpy, which is defined at any address and compiles to one
-// 8-byte load.
-double edge(const double* x, std::int32_t i)
-{
-    double v;
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(x) + std::size_t(i) * sizeof v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
 int sign_of(double d) { return d < 0 ? -1 : 1; }
 
 // Differences x[i] - x[i-1] for i in [from, n), 0-based, one at a time.
 bool differences_keep(const double* x, std::int32_t from, std::int32_t n, int direction)
 {
     for (std::int32_t i = from; i < n; ++i) {
-        if (sign_of(edge(x, i) - edge(x, i - 1)) != direction) return false;
+        if (sign_of(read_element(x, i) - read_element(x, i - 1)) != direction) return false;
     }
     return true;
 }
@@ -80,7 +69,7 @@ bool differences_keep_direction(const double* x, std::int32_t n)
 
 bool edges_monotonic(const double* x, std::int32_t n)
 {
-    const double first = edge(x, 1) - edge(x, 0);
+    const double first = read_element(x, 1) - read_element(x, 0);
     if (first == 0) return false;
     const int direction = sign_of(first);
 #if defined(__SSE2__)
