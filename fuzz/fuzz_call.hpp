@@ -384,4 +384,23 @@ inline std::vector<double> doubles(const subhost::array* a, std::size_t count)
     return v;
 }
 
+// What the gateways check of an input, restated on the decoded arrays.
+constexpr mx_size count_limit = mx_size{1} << 31;
+
+inline bool is_real_double(const subhost::array* a)
+{
+    return subhost::class_of(a) == subhost::array_class::double_real && !subhost::is_complex(a);
+}
+inline bool is_vector(const std::vector<mx_size>& d)
+{
+    return d.size() == 2 && (d[0] <= 1 || d[1] <= 1);
+}
+inline bool has_huge_extent(const std::vector<mx_size>& d)
+{
+    for (mx_size e : d) {
+        if (e >= count_limit) return true;
+    }
+    return false;
+}
+
 }  // namespace blendfuzz

@@ -24,21 +24,6 @@ const subhost::module& vecblend()
     return m;
 }
 
-constexpr mx_size count_limit = mx_size{1} << 31;
-
-bool is_real_double(const array* a)
-{
-    return subhost::class_of(a) == array_class::double_real && !subhost::is_complex(a);
-}
-bool is_vector(const std::vector<mx_size>& d) { return d.size() == 2 && (d[0] <= 1 || d[1] <= 1); }
-bool has_huge_extent(const std::vector<mx_size>& d)
-{
-    for (mx_size e : d) {
-        if (e >= count_limit) return true;
-    }
-    return false;
-}
-
 // A call that passed every shape check, in the kernel's terms.
 struct vector_call {
     std::int32_t n = 0, m = 0;
