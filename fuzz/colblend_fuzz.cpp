@@ -109,21 +109,6 @@ std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
     return out;
 }
 
-void compare(const char* where, const std::vector<double>& want, double (*got)(const void*, std::size_t),
-             const void* source)
-{
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        const double g = got(source, i);
-        if (!same_double(g, want[i])) {
-            fail(std::string(where) + ": value " + std::to_string(i) + " is " + hex(g) + ", one-query rule gives " +
-                 hex(want[i]));
-        }
-    }
-}
-
-double array_value(const void* a, std::size_t i) { return element<double>(static_cast<const array*>(a), i); }
-double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
-
 // Every path of the kernel, each with the method code that selects it, called
 // on the host's own data and placements whatever method the call asked for.
 struct kernel_path {
@@ -147,11 +132,7 @@ void check_fixed_call()
         subhost::int32_scalar(1),
     }};
     const std::vector<double> want = {9.5, 15.25, 29.5, 19.5, 25.25, 39.5, 29.5, 35.25, 49.5};
-    expectation e;
-    e.result_dims = {3, 3};
-    array* out = checked_call(colblend(), fixed.list, e);
-    compare("fixed call after a refusal", want, array_value, out);
-    subhost::destroy_array(out);
+    check_exact_call(colblend(), fixed.list, {3, 3}, want, "fixed call after a refusal");
 }
 
 }  // namespace

@@ -384,6 +384,37 @@ inline std::vector<double> doubles(const subhost::array* a, std::size_t count)
     return v;
 }
 
+// Every value of `want` against what `got` reads from `source`, bit for bit
+// (any NaN matches any NaN).
+inline void compare(const std::string& where, const std::vector<double>& want,
+                    double (*got)(const void*, std::size_t), const void* source)
+{
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const double g = got(source, i);
+        if (!same_double(g, want[i])) {
+            fail(where + ": value " + std::to_string(i) + " is " + hex(g) + ", one-query rule gives " + hex(want[i]));
+        }
+    }
+}
+
+inline double array_value(const void* a, std::size_t i)
+{
+    return element<double>(static_cast<const subhost::array*>(a), i);
+}
+inline double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
+
+// A call that must succeed with exactly these dimensions and values.
+inline void check_exact_call(const subhost::module& mod, const std::vector<subhost::array*>& inputs,
+                             const std::vector<mx_size>& dims, const std::vector<double>& want,
+                             const std::string& where)
+{
+    expectation e;
+    e.result_dims = dims;
+    subhost::array* out = checked_call(mod, inputs, e);
+    compare(where, want, array_value, out);
+    subhost::destroy_array(out);
+}
+
 // What the gateways check of an input, restated on the decoded arrays.
 constexpr mx_size count_limit = mx_size{1} << 31;
 

@@ -107,20 +107,6 @@ std::vector<double> one_query_rule(const vector_call& c, bool uniform)
     return out;
 }
 
-void compare(const std::string& where, const std::vector<double>& want, double (*got)(const void*, std::size_t),
-             const void* source)
-{
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        const double g = got(source, i);
-        if (!same_double(g, want[i])) {
-            fail(where + ": value " + std::to_string(i) + " is " + hex(g) + ", one-query rule gives " + hex(want[i]));
-        }
-    }
-}
-
-double array_value(const void* a, std::size_t i) { return element<double>(static_cast<const array*>(a), i); }
-double buffer_value(const void* b, std::size_t i) { return static_cast<const guarded_buffer*>(b)->value(i); }
-
 // Runs one path of the kernel on the host's own data and placements, with the
 // result placed as the decoded call asks, and checks it against its rule.
 template <class Run>
@@ -144,11 +130,7 @@ void check_fixed_call()
         subhost::text_array("equi"),
     }};
     const std::vector<double> want = {48.75, 15.0, 0.0};
-    expectation e;
-    e.result_dims = {1, 3};
-    array* out = checked_call(vecblend(), fixed.list, e);
-    compare("fixed call after a refusal", want, array_value, out);
-    subhost::destroy_array(out);
+    check_exact_call(vecblend(), fixed.list, {1, 3}, want, "fixed call after a refusal");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
 #include "placed_doubles.hpp"
+#include "search_order_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,27 +100,12 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
 // read of x and y must be defined there (the sanitizer build checks
 // alignment) and give the same bits, by either method, batched and in the
 // queries after the last batch, and in each probe order a call can choose.
-struct placed_case {
-    const char* name;
-    std::int32_t n;
-    std::int32_t m;
-    bool nan_inside;                 // a NaN edge leaves only the bisection
-    interp::probe_order order;       // what the search method picks for m queries
-};
-
-constexpr placed_case placed_cases[] = {
-    {"few queries for many edges", 400, 21, false, interp::probe_order::bisection},
-    {"NaN inside", 9, 21, true, interp::probe_order::bisection},
-    {"halving", 9, 21, false, interp::probe_order::halving},
-    {"bracketed", 64, 301, false, interp::probe_order::bracketed},
-};
-
 TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
 {
     using blendtest::placed_doubles;
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (const placed_case& t : placed_cases) {
+    for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
         std::vector<double> x;
         for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
         if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;

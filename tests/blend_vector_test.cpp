@@ -6,6 +6,7 @@
 #include "vecblend/blend_vector.hpp"
 #include "vecblend/pair_schedule.hpp"
 #include "vecblend/uniform_paths.hpp"
+#include "search_order_cases.hpp"
 #include "vecblend_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -275,24 +276,9 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
 // The search method with edges and values 4 bytes off, in each probe order
 // that a call can choose: every batch, the queries after the last batch, and
 // the bracket table all read x.
-struct search_table {
-    const char* name;
-    std::int32_t n;
-    std::int32_t m;
-    bool nan_inside;  // a NaN edge leaves only the bisection
-    interp::probe_order order;
-};
-
-constexpr search_table search_tables[] = {
-    {"few queries for many edges", 400, 21, false, interp::probe_order::bisection},
-    {"NaN inside", 9, 21, true, interp::probe_order::bisection},
-    {"halving", 9, 21, false, interp::probe_order::halving},
-    {"bracketed", 64, 301, false, interp::probe_order::bracketed},
-};
-
 TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 {
-    for (const search_table& t : search_tables) {
+    for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
         grid_case g{t.name, {}, {}};
         for (std::int32_t i = 0; i < t.n; ++i) {
             g.x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
