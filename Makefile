@@ -111,3 +111,23 @@ bench-peers: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
 	  --plot $(PEERS_PLOT) --mex-dir $(BUILD)/octave
+
+# Every GoogleTest suite, the substitute host and both modules cross-built for
+# arm64 Linux (aarch64-linux-gnu-g++) and run under qemu-user. GoogleTest is
+# compiled from the sources of Debian's googletest package.
+ARM64_BUILD ?= build-arm64
+ARM64_PACKAGES := cmake make g++-aarch64-linux-gnu qemu-user googletest
+
+.PHONY: deps-arm64 test-arm64 clean-arm64
+
+deps-arm64:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
+
+test-arm64: deps-arm64
+	cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
+clean-arm64:
+	rm -rf $(ARM64_BUILD)
+clean: clean-arm64
