@@ -131,3 +131,24 @@ test-arm64: deps-arm64
 clean-arm64:
 	rm -rf $(ARM64_BUILD)
 clean: clean-arm64
+
+# Every GoogleTest suite, the substitute host and both modules cross-built for
+# 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
+# and run under wine, in a wine prefix of their own inside the build folder.
+# GoogleTest is compiled from the sources of Debian's googletest package.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
+
+.PHONY: deps-windows test-windows clean-windows
+
+deps-windows:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
+
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+clean-windows:
+	rm -rf $(WINDOWS_BUILD)
+clean: clean-windows

@@ -9,8 +9,11 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
 set(BLEND_CROSS_TRIPLE x86_64-w64-mingw32)
 set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
-set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
+# The POSIX thread model, as in the MinGW-w64 builds that MATLAB supports:
+# its C++ library has std::mutex, which GoogleTest needs on Windows (the
+# win32 model's has none before GCC 13).
+set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${BLEND_CROSS_TRIPLE}-windres)
 
 # Libraries and packages come from the target's root only; programs (cmake,
@@ -23,7 +26,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # wine with a prefix of its own in the build folder, no debug chatter, and
 # the DLLs the test programs load on its search path: the substitute host's
-# (build/host) and the compiler's runtime (libstdc++, libgcc).
+# (build/host) and the compiler's runtime (libstdc++, libgcc, winpthread).
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(BLEND_WINE wine)
   if(BLEND_WINE)
@@ -31,7 +34,7 @@ if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
                     OUTPUT_VARIABLE blend_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(blend_runtime_dir "${blend_runtime_dll}" DIRECTORY)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        "sh;${CMAKE_CURRENT_LIST_DIR}/../wine-run;${CMAKE_BINARY_DIR}/wine-prefix;${CMAKE_BINARY_DIR}/host:${blend_runtime_dir}"
+        "sh;${CMAKE_CURRENT_LIST_DIR}/../wine-run;${CMAKE_BINARY_DIR}/wine-prefix;${CMAKE_BINARY_DIR}/host:${blend_runtime_dir}:${BLEND_CROSS_ROOT}/lib"
         CACHE STRING "Runs the Windows test binaries (wine, Debian packages wine and wine64)")
   endif()
 endif()
