@@ -7,6 +7,8 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need.
 DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
+# gdb watches which kernel path the modules that pkg builds run.
+DEPS_PACKAGES += gdb
 
 .PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Builds the package the way `pkg install` does (its src/Makefile through
+# mkoctfile), installs it into a throw-away home and watches in octave-cli,
+# under gdb, which kernel path each installed module runs: the AVX2 one on a
+# processor with AVX2, the SSE2 one on any other x86-64 processor. The
+# modules offer no way to ask (they export their gateway alone and read no
+# environment), so the path is seen from outside: a breakpoint on the local
+# function of each path prints its name and lets the call go on.
+#   package_wide_path.sh <octave-cli> <gdb>
+set -eu
+octave=${1:-octave-cli}
+gdb=${2:-gdb}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+cd "$work"
+
+sh "$root/octave/package/make_package.sh" "$work/dist" >/dev/null
+name=$(sed -n 's/^Name: *//p' "$root/octave/package/DESCRIPTION")
+run="$octave --no-gui --norc --no-history --quiet"
+$run --eval "pkg install -local '$(ls "$work"/dist/*.tar.gz)'"
+
+if grep -qw avx2 /proc/cpuinfo; then expected=AVX2; else expected=SSE2; fi
+cat > "$work/paths.gdb" <<'GDB'
+set breakpoint pending on
+set pagination off
+GDB
+for path in AVX2 SSE2; do
+  lower=$(echo $path | tr A-Z a-z)
+  for method in uniform searched; do
+    cat >> "$work/paths.gdb" <<GDB
+break interp::blend_${method}_${lower}
+commands
+silent
+printf "path $path\\n"
+continue
+end
+GDB
+  done
+done
+
+status=0
+for call in "vecblend(0:4, 0:4, [0.5 1.5 2.5 3.5], 'equi'); vecblend([0 1 3 7], 1:4, [0.5 2 5])" \
+            "colblend(0:4, (0:4)', [0.5 1.5 2.5 3.5], int32(1)); colblend([0 1 3 7], (1:4)', [0.5 2 5])"; do
+  module=${call%%(*}
+  # The package is built without sanitizers: a preloaded runtime (as the
+  # sanitizer builds set for every Octave suite) stays out of the debugger.
+  env -u LD_PRELOAD "$gdb" -q -nx -batch -x "$work/paths.gdb" -ex run \
+      --args $run --eval "pkg load $name; $call;" > "$work/$module.log" 2>&1 || true
+  ran=$(sed -n 's/^path //p' "$work/$module.log" | sort -u | tr '\n' ' ')
+  if [ "$ran" != "$expected " ]; then
+    echo "$module: ran the path(s) [${ran% }], expected $expected alone"
+    grep -v '^\[' "$work/$module.log" | tail -20
+    status=1
+  else
+    echo "$module: $expected path, as this processor calls for"
+  fi
+done
+# The symbol of the wide path is in every module, whichever path runs here.
+for module in colblend vecblend; do
+  file=$(find "$HOME" -name "$module.mex" -o -name "$module.oct" | head -n 1)
+  if ! nm "$file" | grep -q blend_uniform_avx2; then
+    echo "$module: $file has no AVX2 path"
+    status=1
+  fi
+done
+exit $status
