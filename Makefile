@@ -131,3 +131,17 @@ test-arm64: deps-arm64
 clean-arm64:
 	rm -rf $(ARM64_BUILD)
 clean: clean-arm64
+
+# Rewrites the golden table tests/golden/golden_results.txt from its
+# generator. The table is defined on x86-64; review the difference before
+# committing it.
+GOLDEN_TABLE := tests/golden/golden_results.txt
+
+.PHONY: golden
+
+golden: deps
+	@[ "$$(uname -m)" = x86_64 ] || { echo "the golden table is generated on x86-64 only"; exit 1; }
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target golden_generator
+	$(BUILD)/tests/golden_generator > $(GOLDEN_TABLE).new
+	mv $(GOLDEN_TABLE).new $(GOLDEN_TABLE)
