@@ -19,7 +19,7 @@
 #include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/uniform_paths.hpp"
+#include "shared/kernel_paths.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -85,19 +85,19 @@ void BM_colblend(benchmark::State& state)
     per_query(state, m);
 }
 
-void BM_vecblend(benchmark::State& state, const interp::uniform_path* path)
+void BM_vecblend(benchmark::State& state, const interp::kernel_path* path)
 {
     const auto method = std::int32_t(state.range(0));
     const auto n = std::int32_t(state.range(1));
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
-    interp::force_uniform_path(path);
+    interp::force_kernel_path(path);
     for (auto _ : state) {
         interp::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
-    interp::force_uniform_path(nullptr);
+    interp::force_kernel_path(nullptr);
     if (path) state.SetLabel(path->name);
     per_query(state, m);
 }
@@ -179,7 +179,7 @@ void register_vecblend()
 {
     benchmark::RegisterBenchmark("BM_vecblend_search", BM_vecblend, nullptr)
         ->Apply([](auto* b) { one_column_sizes(b, 0); });
-    for (const interp::uniform_path& path : interp::uniform_paths()) {
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
         if (!path.supported()) continue;
         benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
                                      BM_vecblend, &path)

@@ -46,32 +46,30 @@
 // queries to pay for them.
 
 #include "element_access.hpp"
+#include "lanes.hpp"
 #include "locate.hpp"
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace interp {
 
 // True when no edge is NaN: the pass that licenses the halving orders.
-inline bool edges_free_of_nan(const double* x, std::int32_t n)
+template <class Lanes = baseline_lanes>
+bool edges_free_of_nan(const double* x, std::int32_t n)
 {
     // An OR of unordered flags over the whole vector, with no early exit:
     // NaN edges are rare, and the loop stays two compares per step.
+    using L = Lanes;
+    constexpr std::int32_t step = 2 * L::width;
     std::int32_t i = 0;
-    bool unordered = false;
-#if defined(__SSE2__)
-    __m128d any = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
-        const __m128d a = _mm_loadu_pd(x + i);
-        const __m128d b = _mm_loadu_pd(x + i + 2);
-        any = _mm_or_pd(any, _mm_cmpunord_pd(a, b));
+    typename L::mask any = L::none();
+    for (; n - i >= step; i += step) {
+        const typename L::vec a = L::load(x + i);
+        const typename L::vec b = L::load(x + i + L::width);
+        any = L::either(any, L::unordered(a, b));
     }
-    unordered = _mm_movemask_pd(any) != 0;
-#endif
+    bool unordered = L::any(any);
     for (; i < n; ++i) {
         const double e = read_element(x, i);
         unordered |= e != e;
@@ -81,7 +79,10 @@ inline bool edges_free_of_nan(const double* x, std::int32_t n)
 
 enum class probe_order { bisection, halving, bracketed };
 
-class batch_search {
+// Lanes: the lane type (lanes.hpp) of the packed passes over edges and
+// queries; it changes no position.
+template <class Lanes>
+class basic_batch_search {
 public:
     // How many queries are located together: enough loads in flight to cover
     // an L2 miss, few enough that every lane's base stays in a register.
@@ -97,8 +98,8 @@ public:
 
     // queries: how many queries the caller will locate with this object. It
     // decides only which probe order is used, never a position.
-    batch_search(const double* x, std::int32_t n, std::int64_t queries)
-        : batch_search(x, n,
+    basic_batch_search(const double* x, std::int32_t n, std::int64_t queries)
+        : basic_batch_search(x, n,
                        queries * scan_ratio < n ? probe_order::bisection : probe_order::bracketed,
                        queries, false)
     {
@@ -106,8 +107,8 @@ public:
 
     // For tests: the order `wanted` if this edge vector allows it (brackets
     // even where they save nothing), else the next simpler one it allows.
-    batch_search(const double* x, std::int32_t n, probe_order wanted)
-        : batch_search(x, n, wanted, std::int64_t{1} << 31, true)
+    basic_batch_search(const double* x, std::int32_t n, probe_order wanted)
+        : basic_batch_search(x, n, wanted, std::int64_t{1} << 31, true)
     {
     }
 
@@ -137,8 +138,8 @@ public:
     probe_order order() const { return order_; }
 
 private:
-    batch_search(const double* x, std::int32_t n, probe_order wanted, std::int64_t queries,
-                 bool insist)
+    basic_batch_search(const double* x, std::int32_t n, probe_order wanted,
+                       std::int64_t queries, bool insist)
         : x_(x),
           n_(n),
           first_(read_element(x, 0)),
@@ -149,7 +150,7 @@ private:
         // A vector of one repeated infinity passes the check and is neither
         // rising nor strictly falling; it keeps find_interval's probes.
         const bool sorted = rising_ || first_ > last_;
-        if (wanted == probe_order::bisection || !sorted || !edges_free_of_nan(x, n)) return;
+        if (wanted == probe_order::bisection || !sorted || !edges_free_of_nan<Lanes>(x, n)) return;
         order_ = probe_order::halving;
         window_ = std::uint32_t(n) + 1;
         if (wanted == probe_order::bracketed) build_brackets(queries, insist);
@@ -255,26 +256,25 @@ private:
             // The window [s, s + widest] holds the bracket of q, moved down
             // where it would reach past n.
             int j = 0;
-#if defined(__SSE2__)
-            // Two buckets per packed operation, with bucket()'s operations
-            // in its order: maxpd and minpd select as its comparisons do,
-            // NaN included.
-            const __m128d first = _mm_set1_pd(first_);
-            const __m128d scale = _mm_set1_pd(scale_);
-            const __m128d zero = _mm_setzero_pd();
-            const __m128d top = _mm_set1_pd(top_);
+            // A group of buckets per packed operation, with bucket()'s
+            // operations in its order: max and min select as its
+            // comparisons do, NaN included.
+            using L = Lanes;
+            const typename L::vec first = L::broadcast(first_);
+            const typename L::vec scale = L::broadcast(scale_);
+            const typename L::vec zero = L::broadcast(0.0);
+            const typename L::vec top = L::broadcast(top_);
 #pragma GCC unroll 8
-            for (; j + 2 <= B; j += 2) {
-                __m128d t = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(qv + j), first), scale);
-                t = Rising ? _mm_min_pd(_mm_max_pd(t, zero), top)
-                           : _mm_max_pd(_mm_min_pd(t, top), zero);
-                const __m128i b = _mm_cvttpd_epi32(t);
-                const std::uint32_t s0 = start_[_mm_cvtsi128_si32(b)];
-                const std::uint32_t s1 = start_[_mm_cvtsi128_si32(_mm_shuffle_epi32(b, 1))];
-                base[j] = x_ + (s0 < cap_ ? s0 : cap_);
-                base[j + 1] = x_ + (s1 < cap_ ? s1 : cap_);
+            for (; B - j >= L::width; j += L::width) {
+                typename L::vec t = L::mul(L::sub(L::load(qv + j), first), scale);
+                t = Rising ? L::min(L::max(t, zero), top) : L::max(L::min(t, top), zero);
+                std::int32_t b[L::width];
+                L::store_index(b, L::truncate(t));
+                for (int l = 0; l < L::width; ++l) {
+                    const std::uint32_t s = start_[b[l]];
+                    base[j + l] = x_ + (s < cap_ ? s : cap_);
+                }
             }
-#endif
             for (; j < B; ++j) {
                 const std::uint32_t s = start_[bucket<Rising>(qv[j])];
                 base[j] = x_ + (s < cap_ ? s : cap_);
@@ -356,5 +356,8 @@ private:
     double top_ = 0;            // the last bucket, buckets - 1
     std::uint32_t start_[max_buckets + 1];
 };
+
+// The search of the baseline build.
+using batch_search = basic_batch_search<baseline_lanes>;
 
 }  // namespace interp

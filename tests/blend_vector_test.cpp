@@ -4,8 +4,8 @@
 
 #include "shared/locate_batch.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/pair_schedule.hpp"
-#include "vecblend/uniform_paths.hpp"
+#include "shared/pair_schedule.hpp"
+#include "shared/kernel_paths.hpp"
 #include "search_order_cases.hpp"
 #include "vecblend_test_support.hpp"
 
@@ -90,9 +90,9 @@ constexpr std::size_t offsets[] = {0, 8, 16, 24, 4};
 
 // ---------------------------------------------------------------------------
 // Each build of the uniform-grid method. A later build joins by its entry in
-// uniform_paths(); these suites then run on it as well.
+// kernel_paths(); these suites then run on it as well.
 
-class UniformPath : public ::testing::TestWithParam<interp::uniform_path> {
+class UniformPath : public ::testing::TestWithParam<interp::kernel_path> {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
         const auto n = static_cast<std::int32_t>(g.x.size());
         expect_one_query_results(g, queries, xi_offset, yi_offset, 1,
                                  [&](const double* xi, double* yi, std::int32_t m) {
-                                     GetParam().run(n, g.x.data(), m, g.y.data(), xi, yi);
+                                     GetParam().uniform(n, g.x.data(), m, 1, g.y.data(), xi, yi);
                                  });
     }
 };
@@ -140,7 +140,7 @@ TEST_P(UniformPath, EdgesAndValuesFourBytesOffGiveTheOneQueryRule)
                 for (std::size_t yo : {0, 4}) {
                     expect_one_query_results(
                         g, queries, xo, yo, 1, [&](const double* xi, double* yi, std::int32_t mm) {
-                            GetParam().run(n, x.data(), mm, y.data(), xi, yi);
+                            GetParam().uniform(n, x.data(), mm, 1, y.data(), xi, yi);
                         });
                 }
             }
@@ -230,7 +230,7 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
         placed_doubles xi(8, xo);
         placed_doubles yi(8, 0);
         for (std::size_t j = 0; j < 8; ++j) xi.set(j, 0.1);
-        GetParam().run(4, x.data(), 8, y.data(), xi.data(), yi.data());
+        GetParam().uniform(4, x.data(), 8, 1, y.data(), xi.data(), yi.data());
         for (std::size_t j = 0; j < 8; ++j) {
             EXPECT_EQ(yi.get(j), 0x1.c28f5c28f5c2ap-4)
                 << "xi +" << xo << ", query " << j + 1 << ": " << std::hexfloat << yi.get(j);
@@ -242,13 +242,13 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
 
 namespace interp {
 // Names the path in gtest's output instead of dumping its bytes.
-void PrintTo(const uniform_path& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
 }  // namespace interp
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::uniform_paths()),
-                         [](const ::testing::TestParamInfo<interp::uniform_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::kernel_paths()),
+                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -300,7 +300,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 
 TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
 {
-    const interp::uniform_path& path = interp::selected_uniform_path();
+    const interp::kernel_path& path = interp::selected_kernel_path();
     EXPECT_TRUE(path.supported());
     for (const grid_case& g : grids()) {
         const auto n = static_cast<std::int32_t>(g.x.size());

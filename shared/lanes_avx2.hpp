@@ -1,10 +1,12 @@
 #pragma once
 // Four doubles per operation with AVX2. Include only from translation units
 // built with -mavx2, and never with fma: GCC would fuse the blend's multiply
-// and add, and the lanes would no longer round like the one-query rule.
+// and add, and the lanes would no longer round like the one-query rule. The
+// operations and their meaning are listed in lanes.hpp.
 
-#include "../shared/element_access.hpp"
+#include "element_access.hpp"
 
+#include <cstdint>
 #include <immintrin.h>
 
 #if defined(__FMA__)
@@ -17,8 +19,11 @@ struct avx2_lanes {
     static constexpr int width = 4;
     using vec = __m256d;
     using index = __m128i;  // four 32-bit lanes
+    using mask = __m256d;   // all ones in a set lane
 
     static vec broadcast(double d) { return _mm256_set1_pd(d); }
+    static vec load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, vec v) { _mm256_storeu_pd(p, v); }
     static vec load_aligned(const double* p) { return _mm256_load_pd(p); }
     static void store_aligned(double* p, vec v) { _mm256_store_pd(p, v); }
     // Four 8-byte stores, for a result vector off the 32-byte boundary.
@@ -42,6 +47,8 @@ struct avx2_lanes {
     static vec min(vec a, vec b) { return _mm256_min_pd(a, b); }
 
     static index truncate(vec v) { return _mm256_cvttpd_epi32(v); }
+    static index load_index(const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store_index(std::int32_t* p, index i) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), i); }
 
     // Each lane loads its two neighbours as one unaligned pair; the four
     // pairs are then transposed into left and right. (A gather would read
@@ -57,6 +64,11 @@ struct avx2_lanes {
         left = _mm256_unpacklo_pd(even, odd);
         right = _mm256_unpackhi_pd(even, odd);
     }
+
+    static mask unordered(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_UNORD_Q); }
+    static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
+    static mask none() { return _mm256_setzero_pd(); }
+    static bool any(mask k) { return _mm256_movemask_pd(k) != 0; }
 };
 
 }  // namespace interp

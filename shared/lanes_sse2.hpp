@@ -1,9 +1,12 @@
 #pragma once
 // Two doubles per operation, with the SSE2 instructions that every x86-64
 // processor has. Include only from translation units built for SSE2 or more.
+// The operations and their meaning are listed in lanes.hpp.
 
-#include "../shared/element_access.hpp"
+#include "element_access.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace interp {
@@ -12,8 +15,11 @@ struct sse2_lanes {
     static constexpr int width = 2;
     using vec = __m128d;
     using index = __m128i;  // two 32-bit lanes in the low half
+    using mask = __m128d;   // all ones in a set lane
 
     static vec broadcast(double d) { return _mm_set1_pd(d); }
+    static vec load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, vec v) { _mm_storeu_pd(p, v); }
     static vec load_aligned(const double* p) { return _mm_load_pd(p); }
     static void store_aligned(double* p, vec v) { _mm_store_pd(p, v); }
     // Two 8-byte stores, for a result vector off the 16-byte boundary (by 8,
@@ -34,6 +40,8 @@ struct sse2_lanes {
     static vec min(vec a, vec b) { return _mm_min_pd(a, b); }
 
     static index truncate(vec v) { return _mm_cvttpd_epi32(v); }
+    static index load_index(const std::int32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+    static void store_index(std::int32_t* p, index i) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), i); }
 
     // SSE2 has no gather: each lane loads its two neighbours as one unaligned
     // pair, and the two pairs are transposed into left and right.
@@ -46,6 +54,11 @@ struct sse2_lanes {
         left = _mm_unpacklo_pd(a, b);
         right = _mm_unpackhi_pd(a, b);
     }
+
+    static mask unordered(vec a, vec b) { return _mm_cmpunord_pd(a, b); }
+    static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
+    static mask none() { return _mm_setzero_pd(); }
+    static bool any(mask k) { return _mm_movemask_pd(k) != 0; }
 };
 
 }  // namespace interp

@@ -15,26 +15,13 @@
 //     boundary, and lane by lane otherwise. The choice is made once per call.
 // The schedule decides only how a query is handled, never its result.
 //
-// Lanes must provide, per lane and each rounded once to double:
-//   vec, index, width, broadcast(d), load_aligned(p), store_aligned(p, v),
-//   store_lanes(p, v), add, sub, mul, div,
-//   max(a, b) = a > b ? a : b and min(a, b) = a < b ? a : b (so a NaN in a
-//   gives b, exactly as the scalar rule's comparisons do),
-//   truncate(v): toward zero into index (arguments lie in 0..2^31 - 2),
-//   neighbours(base, i, left, right): left = base[i], right = base[i + 1].
+// Lanes is one of the lane types of lanes.hpp.
 
-#include "../shared/locate.hpp"
-#include "../shared/element_access.hpp"
+#include "element_access.hpp"
+#include "locate.hpp"
+#include "portability.hpp"
 
 #include <cstdint>
-
-// A group's arithmetic is a few dozen instructions; left to itself GCC calls
-// it once per group, which costs about a tenth of the throughput.
-#if defined(__GNUC__)
-#define VECBLEND_GROUP_INLINE inline __attribute__((always_inline))
-#else
-#define VECBLEND_GROUP_INLINE inline
-#endif
 
 namespace interp {
 
@@ -103,7 +90,7 @@ struct grid_lanes {
 // clamp, then segment_weight and blend, with the same operands in the same
 // order as for a query alone.
 template <class Lanes>
-VECBLEND_GROUP_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& g,
+BLEND_ALWAYS_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& g,
                                                          typename Lanes::vec q)
 {
     using L = Lanes;
@@ -115,7 +102,7 @@ VECBLEND_GROUP_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>
 }
 
 template <class Lanes>
-VECBLEND_GROUP_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g,
+BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g,
                                                         const double* x, const double* y,
                                                         typename Lanes::vec q,
                                                         typename Lanes::index left)
