@@ -145,3 +145,18 @@ golden: deps
 	cmake --build $(BUILD) -j $(JOBS) --target golden_generator
 	$(BUILD)/tests/golden_generator > $(GOLDEN_TABLE).new
 	mv $(GOLDEN_TABLE).new $(GOLDEN_TABLE)
+
+# Every suite built natively with the scalar fallback alone: no SSE2, AVX2 or
+# NEON path, as on a processor that has none of them.
+PORTABLE_BUILD ?= build-portable
+
+.PHONY: test-portable clean-portable
+
+test-portable: deps
+	cmake -S . -B $(PORTABLE_BUILD) -DBLEND_LANES=scalar $(CMAKE_FLAGS)
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
+
+clean-portable:
+	rm -rf $(PORTABLE_BUILD)
+clean: clean-portable

@@ -11,8 +11,8 @@
 #include "golden/golden_table.hpp"
 #include "host_fixture.hpp"
 #include "placed_doubles.hpp"
+#include "shared/kernel_paths.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/uniform_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -172,44 +172,34 @@ TEST(GoldenTable, ReadsWhole)
 // ---------------------------------------------------------------------------
 // Kernels
 
-TEST(GoldenVectorKernel, SearchMethod)
+// Every build of the kernels that this processor runs (those it lacks are
+// skipped by name), through both kernels' entries.
+class GoldenKernelPath : public ::testing::TestWithParam<interp::kernel_path> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " not supported here";
+        interp::force_kernel_path(&GetParam());
+    }
+    void TearDown() override { interp::force_kernel_path(nullptr); }
+};
+
+// blend_vector, column by column; method codes 2 and -1 search as 0 does.
+TEST_P(GoldenKernelPath, VectorKernelBothMethods)
 {
-    for (std::int32_t code : {0, 2, -1}) {
-        check_vector_kernel(0, [code](std::int32_t n, const double* x, std::int32_t m, const double* y,
-                                      const double* xi, double* yi) {
+    for (std::int32_t code : {0, 1, 2, -1}) {
+        check_vector_kernel(code == 1 ? 1 : 0, [code](std::int32_t n, const double* x,
+                                                      std::int32_t m, const double* y,
+                                                      const double* xi, double* yi) {
             interp::blend_vector(n, x, m, y, xi, yi, code);
         });
     }
 }
 
-// Every build of the uniform-grid method; those this processor lacks are
-// skipped by name.
-class GoldenUniformPath : public ::testing::TestWithParam<interp::uniform_path> {
-protected:
-    void SetUp() override
-    {
-        if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " not supported here";
-    }
-    void TearDown() override { interp::force_uniform_path(nullptr); }
-};
-
-TEST_P(GoldenUniformPath, UniformGridThroughBlendVector)
-{
-    interp::force_uniform_path(&GetParam());
-    check_vector_kernel(1, [](std::int32_t n, const double* x, std::int32_t m, const double* y,
-                              const double* xi, double* yi) {
-        interp::blend_vector(n, x, m, y, xi, yi, 1);
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, GoldenUniformPath, ::testing::ValuesIn(interp::uniform_paths()),
-                         [](const ::testing::TestParamInfo<interp::uniform_path>& info) {
-                             return std::string(info.param.name);
-                         });
-
-// The whole value table at once: pairs of columns and the trailing one, with
-// the columns folded from the second dimension and from the third.
-TEST(GoldenColumnKernel, BothMethodsBothFoldings)
+// blend_columns on the whole value table at once: pairs of columns and the
+// trailing one, with the columns folded from the second dimension and from
+// the third.
+TEST_P(GoldenKernelPath, ColumnKernelBothMethodsBothFoldings)
 {
     for (const golden_fixture& f : golden().fixtures) {
         const auto n = static_cast<std::int32_t>(f.x.size());
@@ -244,6 +234,11 @@ TEST(GoldenColumnKernel, BothMethodsBothFoldings)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(interp::kernel_paths()),
+                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // Gateways, through the loader, with the host's arrays at 0, 8 and 4 bytes
@@ -326,5 +321,5 @@ TEST_F(GoldenGateway, Colblend)
 }  // namespace
 
 namespace interp {
-void PrintTo(const uniform_path& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
 }  // namespace interp
