@@ -55,10 +55,21 @@ struct avx2_lanes {
     // the same values but is slower than four loads on AMD processors.)
     static void neighbours(const double* base, index i, vec& left, vec& right)
     {
-        const __m128d a0 = _mm_loadu_pd(base + _mm_cvtsi128_si32(i));
-        const __m128d a1 = _mm_loadu_pd(base + _mm_extract_epi32(i, 1));
-        const __m128d a2 = _mm_loadu_pd(base + _mm_extract_epi32(i, 2));
-        const __m128d a3 = _mm_loadu_pd(base + _mm_extract_epi32(i, 3));
+        neighbours(base, _mm_cvtsi128_si32(i), _mm_extract_epi32(i, 1), _mm_extract_epi32(i, 2),
+                   _mm_extract_epi32(i, 3), left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        neighbours(base, i[0], i[1], i[2], i[3], left, right);
+    }
+    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, std::int32_t i2,
+                           std::int32_t i3, vec& left, vec& right)
+    {
+        const __m128d a0 = _mm_loadu_pd(base + i0);
+        const __m128d a1 = _mm_loadu_pd(base + i1);
+        const __m128d a2 = _mm_loadu_pd(base + i2);
+        const __m128d a3 = _mm_loadu_pd(base + i3);
         const vec even = _mm256_insertf128_pd(_mm256_castpd128_pd256(a0), a2, 1);  // l0 r0 l2 r2
         const vec odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(a1), a3, 1);   // l1 r1 l3 r3
         left = _mm256_unpacklo_pd(even, odd);

@@ -49,6 +49,16 @@ struct sse2_lanes {
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        neighbours(base, i0, i1, left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        neighbours(base, i[0], i[1], left, right);
+    }
+    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, vec& left,
+                           vec& right)
+    {
         const vec a = _mm_loadu_pd(base + i0);
         const vec b = _mm_loadu_pd(base + i1);
         left = _mm_unpacklo_pd(a, b);

@@ -48,6 +48,7 @@
 #include "element_access.hpp"
 #include "lanes.hpp"
 #include "locate.hpp"
+#include "portability.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -94,7 +95,12 @@ public:
     // all (it places every edge in its bucket, a few times a probe's cost).
     static constexpr std::int64_t scan_ratio = 16;
     static constexpr std::int64_t table_ratio = 4;
-    static constexpr std::int32_t max_buckets = 4096;
+    static constexpr std::int32_t min_buckets = 64;
+    static constexpr std::int32_t max_buckets = 16384;
+    static constexpr std::int64_t buckets_per_edge = 4;
+    // Past this many edges (128 KiB) the first probe of a window is fetched
+    // ahead of the halving steps.
+    static constexpr std::int32_t fetched_edges = 16384;
 
     // queries: how many queries the caller will locate with this object. It
     // decides only which probe order is used, never a position.
@@ -115,7 +121,7 @@ public:
     // Positions of q[0..B-1] into pos[0..B-1], each equal to find_interval's.
     // q need only be 4-byte aligned.
     template <int B>
-    void locate(const double* q, std::int32_t* pos) const
+    BLEND_ALWAYS_INLINE void locate(const double* q, std::int32_t* pos) const
     {
         if (order_ == probe_order::bisection) {
             if (rising_) {
@@ -134,6 +140,25 @@ public:
 
     // One query alone, for the ends of a query vector.
     std::int32_t locate_one(double q) const { return find_interval(x_, n_, q); }
+
+    // Positions of q[0..count-1] into pos[0..count-1], each equal to
+    // find_interval's, for count in 0..block. The halving orders take each
+    // step for the whole block at once, so that the probes of its queries,
+    // which do not depend on each other, overlap. q need only be 4-byte
+    // aligned.
+    static constexpr std::int32_t block = 128;
+    void locate_block(const double* q, std::int32_t count, std::int32_t* pos) const
+    {
+        if (order_ == probe_order::bisection) {
+            std::int32_t j = 0;
+            for (; count - j >= width; j += width) locate<width>(q + j, pos + j);
+            for (; j < count; ++j) pos[j] = locate_one(read_element(q, j));
+        } else if (rising_) {
+            halve_block<true>(q, count, pos);
+        } else {
+            halve_block<false>(q, count, pos);
+        }
+    }
 
     probe_order order() const { return order_; }
 
@@ -197,9 +222,15 @@ private:
     // it and the brackets come out narrow enough to save steps.
     void build_brackets(std::int64_t queries, bool insist)
     {
-        std::int32_t buckets = 64;
-        while (buckets < max_buckets && buckets < n_) buckets *= 2;
-        if (queries < std::int64_t{buckets} * table_ratio || queries * 2 < n_) return;
+        // About buckets_per_edge buckets per edge, so that most windows take
+        // a probe or two, as far as the queries pay for the table and the
+        // fixed budget holds it.
+        const std::int64_t affordable = queries / table_ratio;
+        std::int32_t buckets = min_buckets;
+        while (buckets < max_buckets && 2 * std::int64_t{buckets} <= affordable &&
+               buckets < buckets_per_edge * n_)
+            buckets *= 2;
+        if (affordable < buckets || queries * 2 < n_) return;
         const double span = last_ - first_;
         scale_ = double(buckets) / span;
         top_ = double(buckets - 1);
@@ -225,6 +256,7 @@ private:
         if (steps + 2 >= bisection_steps_ && !insist) return;
         order_ = probe_order::bracketed;
         window_ = widest + 1;
+        fetch_edges_ = n_ > fetched_edges;
         cap_ = std::uint32_t(n_) - widest;
     }
 
@@ -245,7 +277,7 @@ private:
     }
 
     template <int B, bool Rising>
-    void halve(const double* q, std::int32_t* pos) const
+    BLEND_ALWAYS_INLINE void halve(const double* q, std::int32_t* pos) const
     {
         // base[j] points at the edge of the lane's position p (x(p) is
         // base[-1]); the next probe is x(p + half) = base[half - 1].
@@ -309,6 +341,65 @@ private:
         }
     }
 
+    // The halving orders over a block, a stage at a time: the buckets a lane
+    // group per packed operation, then the window starts, then each halving
+    // step for every query, then find_interval's equality tests.
+    template <bool Rising>
+    BLEND_ALWAYS_INLINE void halve_block(const double* q, std::int32_t count,
+                                         std::int32_t* pos) const
+    {
+        // at[j]: the count of edges that query j is known to pass so far.
+        std::uint32_t at[block];
+        if (order_ == probe_order::bracketed) {
+            // bucket()'s operations in its order: max and min select as its
+            // comparisons do, NaN included.
+            using L = Lanes;
+            const typename L::vec first = L::broadcast(first_);
+            const typename L::vec scale = L::broadcast(scale_);
+            const typename L::vec zero = L::broadcast(0.0);
+            const typename L::vec top = L::broadcast(top_);
+            std::int32_t b[block];
+            std::int32_t j = 0;
+            for (; count - j >= L::width; j += L::width) {
+                typename L::vec t = L::mul(L::sub(L::load(q + j), first), scale);
+                t = Rising ? L::min(L::max(t, zero), top) : L::max(L::min(t, top), zero);
+                L::store_index(b + j, L::truncate(t));
+            }
+            for (; j < count; ++j) b[j] = bucket<Rising>(read_element(q, j));
+            // The window [s, s + widest] holds the bracket of q, moved down
+            // where it would reach past n.
+            for (j = 0; j < count; ++j) {
+                const std::uint32_t s = start_[b[j]];
+                at[j] = s < cap_ ? s : cap_;
+            }
+            if (fetch_edges_) {
+                for (j = 0; j < count; ++j) blend_prefetch(x_ + at[j]);
+            }
+        } else {
+            for (std::int32_t j = 0; j < count; ++j) at[j] = 0;
+        }
+        for (std::uint32_t len = window_; len > 1;) {
+            const std::uint32_t half = len / 2;
+            for (std::int32_t j = 0; j < count; ++j) {
+                const std::uint32_t up = at[j] + half;
+                at[j] = moves_up<Rising>(read_element(x_, up - 1), read_element(q, j)) ? up : at[j];
+            }
+            len -= half;
+        }
+        // As in halve: the count answers find_interval but for the equality
+        // tests of a rising vector.
+        for (std::int32_t j = 0; j < count; ++j) {
+            std::uint32_t p = at[j];
+            if (Rising) {
+                const double v = read_element(q, j);
+                const std::uint32_t from_first = v >= first_;
+                p = p > from_first ? p : from_first;
+                p = v >= last_ ? std::uint32_t(n_) : p;
+            }
+            pos[j] = std::int32_t(p);
+        }
+    }
+
     // The bounds are kept in 64 bits only so that x[mid - 1] folds into one
     // addressing mode; hi <= n + 1 <= 2^31.
     template <int B, bool Rising>
@@ -352,6 +443,7 @@ private:
     int bisection_steps_ = 0;  // floor(log2(n + 1)): the steps that every lane takes
     std::uint32_t window_ = 0;  // places a halving search covers: n + 1, or widest bracket + 1
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
+    bool fetch_edges_ = false;  // edges too many for the caches: fetch probes ahead
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
     std::uint32_t start_[max_buckets + 1];
