@@ -65,8 +65,18 @@ struct neon_lanes {
     // transposed into left and right.
     static void neighbours(const double* base, index i, vec& left, vec& right)
     {
-        const vec a = load(base + vget_lane_s32(i, 0));
-        const vec b = load(base + vget_lane_s32(i, 1));
+        neighbours(base, vget_lane_s32(i, 0), vget_lane_s32(i, 1), left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        neighbours(base, i[0], i[1], left, right);
+    }
+    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, vec& left,
+                           vec& right)
+    {
+        const vec a = load(base + i0);
+        const vec b = load(base + i1);
         left = vzip1q_f64(a, b);
         right = vzip2q_f64(a, b);
     }

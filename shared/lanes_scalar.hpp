@@ -64,8 +64,13 @@ struct scalar_lanes {
 
     static void neighbours(const double* base, index i, vec& left, vec& right)
     {
-        left = {{read_element(base, i.lane[0]), read_element(base, i.lane[1])}};
-        right = {{read_element(base, i.lane[0] + 1), read_element(base, i.lane[1] + 1)}};
+        neighbours(base, i.lane, left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        left = {{read_element(base, i[0]), read_element(base, i[1])}};
+        right = {{read_element(base, i[0] + 1), read_element(base, i[1] + 1)}};
     }
 
     static mask unordered(vec a, vec b)
