@@ -126,35 +126,50 @@ bool matches_golden(const golden_fixture& f, const query_run& r, std::int32_t me
     return true;
 }
 
-using vector_kernel = std::function<void(std::int32_t n, const double* x, std::int32_t m,
-                                         const double* y, const double* xi, double* yi)>;
+// Calls `call` with every fixture, every run of its queries and every
+// placement, the edges and queries placed; a fixture stops at its first
+// failing call (one that returns false).
+using placed_call = std::function<bool(const golden_fixture& f, const query_run& r,
+                                       const placement& p, const placed_doubles& x,
+                                       const placed_doubles& xi)>;
 
-// A kernel of blend_vector's form, column by column, in every placement.
-// A fixture stops at its first failing call.
-void check_vector_kernel(std::int32_t method, const vector_kernel& kernel)
+void for_each_placed_run(const placed_call& call)
 {
     for (const golden_fixture& f : golden().fixtures) {
-        const auto n = static_cast<std::int32_t>(f.x.size());
         bool ok = true;
         for (const query_run& r : query_runs(f, kernel_lengths, 4)) {
-            const auto m = static_cast<std::int32_t>(r.xi.size());
             for (const placement& p : placements()) {
                 const placed_doubles x(f.x, p.x);
                 const placed_doubles xi(r.xi, p.xi);
-                for (std::size_t c = 0; c < f.columns.size(); ++c) {
-                    const placed_doubles y(f.columns[c], p.y);
-                    placed_doubles yi(r.xi.size(), p.yi);
-                    kernel(n, x.data(), m, y.data(), xi.data(), yi.data());
-                    const std::string where = placement_text(p);
-                    ok = ok && matches_golden(f, r, method, c, 1,
-                                              [&](std::size_t i) { return yi.get(i); }, where);
-                    EXPECT_TRUE(yi.untouched_outside(r.xi.size())) << f.name << ", " << where;
-                }
+                ok = call(f, r, p, x, xi);
                 if (!ok) break;
             }
             if (!ok) break;
         }
     }
+}
+
+using vector_kernel = std::function<void(std::int32_t n, const double* x, std::int32_t m,
+                                         const double* y, const double* xi, double* yi)>;
+
+// A kernel of blend_vector's form, column by column, in every placement.
+void check_vector_kernel(std::int32_t method, const vector_kernel& kernel)
+{
+    for_each_placed_run([&](const golden_fixture& f, const query_run& r, const placement& p,
+                            const placed_doubles& x, const placed_doubles& xi) {
+        const auto n = static_cast<std::int32_t>(f.x.size());
+        const auto m = static_cast<std::int32_t>(r.xi.size());
+        const std::string where = placement_text(p);
+        bool ok = true;
+        for (std::size_t c = 0; c < f.columns.size() && ok; ++c) {
+            const placed_doubles y(f.columns[c], p.y);
+            placed_doubles yi(r.xi.size(), p.yi);
+            kernel(n, x.data(), m, y.data(), xi.data(), yi.data());
+            ok = matches_golden(f, r, method, c, 1, [&](std::size_t i) { return yi.get(i); }, where);
+            EXPECT_TRUE(yi.untouched_outside(r.xi.size())) << f.name << ", " << where;
+        }
+        return ok;
+    });
 }
 
 TEST(GoldenTable, ReadsWhole)
@@ -201,38 +216,30 @@ TEST_P(GoldenKernelPath, VectorKernelBothMethods)
 // the third.
 TEST_P(GoldenKernelPath, ColumnKernelBothMethodsBothFoldings)
 {
-    for (const golden_fixture& f : golden().fixtures) {
+    for_each_placed_run([](const golden_fixture& f, const query_run& r, const placement& p,
+                           const placed_doubles& x, const placed_doubles& xi) {
         const auto n = static_cast<std::int32_t>(f.x.size());
+        const auto m = static_cast<std::int32_t>(r.xi.size());
         const auto columns = static_cast<std::int32_t>(f.columns.size());
-        const std::vector<double> table = table_of(f);
+        const placed_doubles y(table_of(f), p.y);
         bool ok = true;
-        for (const query_run& r : query_runs(f, kernel_lengths, 4)) {
-            const auto m = static_cast<std::int32_t>(r.xi.size());
-            for (const placement& p : placements()) {
-                const placed_doubles x(f.x, p.x);
-                const placed_doubles xi(r.xi, p.xi);
-                const placed_doubles y(table, p.y);
-                for (std::int32_t method : {0, 1}) {
-                    for (const bool second : {true, false}) {
-                        placed_doubles yi(r.xi.size() * f.columns.size(), p.yi);
-                        const std::int32_t d2 = second ? columns : 1;
-                        const std::int32_t d3 = second ? 1 : columns;
-                        interp::blend_columns(n, x.data(), m, d2, d3, y.data(), xi.data(), yi.data(),
-                                              method);
-                        const std::string where = placement_text(p) + ", d2 = " + std::to_string(d2) +
-                                                  ", d3 = " + std::to_string(d3) +
-                                                  ", method " + std::to_string(method);
-                        ok = ok && matches_golden(f, r, method, 0, f.columns.size(),
-                                                  [&](std::size_t i) { return yi.get(i); }, where);
-                        EXPECT_TRUE(yi.untouched_outside(r.xi.size() * f.columns.size()))
-                            << f.name << ", " << where;
-                    }
-                }
-                if (!ok) break;
+        for (std::int32_t method : {0, 1}) {
+            for (const bool second : {true, false}) {
+                placed_doubles yi(r.xi.size() * f.columns.size(), p.yi);
+                const std::int32_t d2 = second ? columns : 1;
+                const std::int32_t d3 = second ? 1 : columns;
+                interp::blend_columns(n, x.data(), m, d2, d3, y.data(), xi.data(), yi.data(), method);
+                const std::string where = placement_text(p) + ", d2 = " + std::to_string(d2) +
+                                          ", d3 = " + std::to_string(d3) + ", method " +
+                                          std::to_string(method);
+                ok = ok && matches_golden(f, r, method, 0, f.columns.size(),
+                                          [&](std::size_t i) { return yi.get(i); }, where);
+                EXPECT_TRUE(yi.untouched_outside(r.xi.size() * f.columns.size()))
+                    << f.name << ", " << where;
             }
-            if (!ok) break;
         }
-    }
+        return ok;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(interp::kernel_paths()),
