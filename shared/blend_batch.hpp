@@ -25,7 +25,7 @@ namespace batch_detail {
 // Queries located before any of them is blended: enough that the probes
 // and loads of different queries overlap, few enough that a block's
 // segments, weights and value rows stay in the first-level cache.
-constexpr std::int32_t block = batch_search::block;
+constexpr std::int32_t block = 128;
 
 // Columns whose rows are fetched ahead of the blend: past a few, a block's
 // rows no longer fit in the lines that a prefetch can usefully hold.
@@ -120,6 +120,31 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
 
 }  // namespace batch_detail
 
+// Queries xi(1..m) and every column, each query located once by `locator`
+// (as detail::uniform_locator), with the preconditions of blend_searched.
+// One column takes the group schedule of blend_scheduled; more go a block
+// at a time, each query located and weighted once for all columns.
+template <class Lanes, bool Scheduled, class Locator>
+void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
+                 std::int64_t columns, const double* y, const double* xi, double* yi)
+{
+    using L = Lanes;
+    if (m <= 0) return;
+    if (columns == 1) {
+        blend_scheduled<L>(locator, x, m, y, xi, yi);
+        return;
+    }
+    batch_detail::blend_blocks<L>(
+        n, x, m, columns, y, xi, yi,
+        [&](std::int32_t i, std::int32_t count, batch_detail::located& s) {
+            const double* q = xi + i;
+            std::int32_t j = 0;
+            for (; count - j >= L::width; j += L::width)
+                L::store_index(s.left + j, locator.group(L::load(q + j)));
+            for (; j < count; ++j) s.left[j] = locator.segment(read_element(q, j)) - 1;
+        });
+}
+
 // The search method for queries xi(1..m) and every column; writes nothing
 // when m <= 0. Preconditions: n >= 2, x has passed edges_monotonic, y holds
 // n*columns values and yi room for m*columns, apart from every input.
@@ -127,41 +152,39 @@ template <class Lanes>
 void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                     const double* y, const double* xi, double* yi)
 {
+    using search_type = basic_batch_search<Lanes>;
     if (m <= 0) return;
-    const basic_batch_search<Lanes> search(x, n, m);
-    batch_detail::blend_blocks<Lanes>(
-        n, x, m, columns, y, xi, yi,
-        [&](std::int32_t i, std::int32_t count, batch_detail::located& s) {
-            search.locate_block(xi + i, count, s.left);
-            for (std::int32_t j = 0; j < count; ++j) s.left[j] = clamp_segment(s.left[j], n) - 1;
-        });
-}
-
-// The uniform-grid method for queries xi(1..m) and every column, with the
-// preconditions of blend_searched. One column takes the group schedule of
-// blend_uniform; more go a block at a time, each query located (with the
-// group arithmetic of blend_uniform) and weighted once for all columns.
-template <class Lanes>
-void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
-{
-    using L = Lanes;
-    if (m <= 0) return;
-    if (columns == 1) {
-        blend_uniform<L>(n, x, m, y, xi, yi);
+    const search_type search(x, n, m);
+    if (search.order() != probe_order::bisection) {
+        if (search.rising()) {
+            blend_table<Lanes, false>(typename search_type::template group_locator<true>(search), n, x,
+                               m, columns, y, xi, yi);
+        } else {
+            blend_table<Lanes, false>(typename search_type::template group_locator<false>(search), n, x,
+                               m, columns, y, xi, yi);
+        }
         return;
     }
-    const uniform_grid grid(x, n);
-    const detail::grid_lanes<L> lanes(grid);
-    batch_detail::blend_blocks<L>(
+    // The probes of find_interval, a batch of queries side by side.
+    constexpr int batch = search_type::width;
+    batch_detail::blend_blocks<Lanes>(
         n, x, m, columns, y, xi, yi,
         [&](std::int32_t i, std::int32_t count, batch_detail::located& s) {
             const double* q = xi + i;
             std::int32_t j = 0;
-            for (; count - j >= L::width; j += L::width)
-                L::store_index(s.left + j, detail::locate_group(lanes, L::load(q + j)));
-            for (; j < count; ++j) s.left[j] = grid.segment(read_element(q, j)) - 1;
+            for (; count - j >= batch; j += batch) search.template locate<batch>(q + j, s.left + j);
+            for (; j < count; ++j) s.left[j] = search.locate_one(read_element(q, j));
+            for (j = 0; j < count; ++j) s.left[j] = clamp_segment(s.left[j], n) - 1;
         });
+}
+
+// The uniform-grid method for queries xi(1..m) and every column, with the
+// preconditions of blend_searched.
+template <class Lanes>
+void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                         const double* y, const double* xi, double* yi)
+{
+    blend_table<Lanes, true>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace interp

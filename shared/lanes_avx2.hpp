@@ -76,6 +76,28 @@ struct avx2_lanes {
         right = _mm256_unpackhi_pd(even, odd);
     }
 
+    // base[i] of each lane, for indices in vector form.
+    static vec gather(const double* base, index i)
+    {
+        const __m128d low = _mm_loadh_pd(_mm_load_sd(base + _mm_cvtsi128_si32(i)),
+                                         base + _mm_extract_epi32(i, 1));
+        const __m128d high = _mm_loadh_pd(_mm_load_sd(base + _mm_extract_epi32(i, 2)),
+                                          base + _mm_extract_epi32(i, 3));
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        return _mm_setr_epi32(base[_mm_cvtsi128_si32(i)], base[_mm_extract_epi32(i, 1)],
+                              base[_mm_extract_epi32(i, 2)], base[_mm_extract_epi32(i, 3)]);
+    }
+    static vec to_double(index i) { return _mm256_cvtepi32_pd(i); }
+
+    // Ordered comparisons (false where either is NaN) but not_less, which
+    // is true there, as !(a < b) is.
+    static mask less(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static mask not_less(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_NLT_UQ); }
+    static mask less_equal(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static vec select(mask k, vec a, vec b) { return _mm256_blendv_pd(b, a, k); }
     static mask unordered(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_UNORD_Q); }
     static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
     static mask none() { return _mm256_setzero_pd(); }

@@ -65,6 +65,25 @@ struct sse2_lanes {
         right = _mm_unpackhi_pd(a, b);
     }
 
+    // base[i] of each lane, for indices in vector form.
+    static vec gather(const double* base, index i)
+    {
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        return _mm_loadh_pd(_mm_load_sd(base + i0), base + i1);
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(base[i0]), _mm_cvtsi32_si128(base[i1]));
+    }
+    static vec to_double(index i) { return _mm_cvtepi32_pd(i); }
+
+    static mask less(vec a, vec b) { return _mm_cmplt_pd(a, b); }
+    static mask not_less(vec a, vec b) { return _mm_cmpnlt_pd(a, b); }
+    static mask less_equal(vec a, vec b) { return _mm_cmple_pd(a, b); }
+    static vec select(mask k, vec a, vec b) { return _mm_or_pd(_mm_and_pd(k, a), _mm_andnot_pd(k, b)); }
     static mask unordered(vec a, vec b) { return _mm_cmpunord_pd(a, b); }
     static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
     static mask none() { return _mm_setzero_pd(); }
