@@ -81,15 +81,37 @@ struct neon_lanes {
         right = vzip2q_f64(a, b);
     }
 
+    // base[i] of each lane, for indices in vector form.
+    static vec gather(const double* base, index i)
+    {
+        return vcombine_f64(vdup_n_f64(read_element(base, vget_lane_s32(i, 0))),
+                            vdup_n_f64(read_element(base, vget_lane_s32(i, 1))));
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        return vset_lane_s32(base[vget_lane_s32(i, 1)], vdup_n_s32(base[vget_lane_s32(i, 0)]), 1);
+    }
+    // Widened to 64 bits first, so that each conversion is exact.
+    static vec to_double(index i) { return vcvtq_f64_s64(vmovl_s32(i)); }
+
+    // Ordered comparisons (false where either is NaN) but not_less, which
+    // is true there, as !(a < b) is.
+    static mask less(vec a, vec b) { return vcltq_f64(a, b); }
+    static mask not_less(vec a, vec b) { return invert(vcltq_f64(a, b)); }
+    static mask less_equal(vec a, vec b) { return vcleq_f64(a, b); }
+    static vec select(mask k, vec a, vec b) { return vbslq_f64(k, a, b); }
+
     // A lane is ordered when both operands equal themselves.
     static mask unordered(vec a, vec b)
     {
-        const uint64x2_t ordered = vandq_u64(vceqq_f64(a, a), vceqq_f64(b, b));
-        return veorq_u64(ordered, vdupq_n_u64(~std::uint64_t{0}));
+        return invert(vandq_u64(vceqq_f64(a, a), vceqq_f64(b, b)));
     }
     static mask either(mask a, mask b) { return vorrq_u64(a, b); }
     static mask none() { return vdupq_n_u64(0); }
     static bool any(mask k) { return (vgetq_lane_u64(k, 0) | vgetq_lane_u64(k, 1)) != 0; }
+
+private:
+    static mask invert(mask k) { return veorq_u64(k, vdupq_n_u64(~std::uint64_t{0})); }
 };
 
 }  // namespace interp

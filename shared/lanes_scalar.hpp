@@ -73,6 +73,30 @@ struct scalar_lanes {
         right = {{read_element(base, i[0] + 1), read_element(base, i[1] + 1)}};
     }
 
+    static vec gather(const double* base, index i)
+    {
+        return {{read_element(base, i.lane[0]), read_element(base, i.lane[1])}};
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        return {{base[i.lane[0]], base[i.lane[1]]}};
+    }
+    static vec to_double(index i) { return {{double(i.lane[0]), double(i.lane[1])}}; }
+
+    static mask less(vec a, vec b) { return {{a.lane[0] < b.lane[0], a.lane[1] < b.lane[1]}}; }
+    static mask not_less(vec a, vec b)
+    {
+        return {{!(a.lane[0] < b.lane[0]), !(a.lane[1] < b.lane[1])}};
+    }
+    static mask less_equal(vec a, vec b)
+    {
+        return {{a.lane[0] <= b.lane[0], a.lane[1] <= b.lane[1]}};
+    }
+    static vec select(mask k, vec a, vec b)
+    {
+        return {{k.lane[0] ? a.lane[0] : b.lane[0], k.lane[1] ? a.lane[1] : b.lane[1]}};
+    }
+
     static mask unordered(vec a, vec b)
     {
         return {{a.lane[0] != a.lane[0] || b.lane[0] != b.lane[0],
