@@ -134,6 +134,35 @@ clean-arm64:
 	rm -rf $(ARM64_BUILD)
 clean: clean-arm64
 
+# Rewrites the golden table tests/golden/golden_results.txt from its
+# generator. The table is defined on x86-64; review the difference before
+# committing it.
+GOLDEN_TABLE := tests/golden/golden_results.txt
+
+.PHONY: golden
+
+golden: deps
+	@[ "$$(uname -m)" = x86_64 ] || { echo "the golden table is generated on x86-64 only"; exit 1; }
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target golden_generator
+	$(BUILD)/tests/golden_generator > $(GOLDEN_TABLE).new
+	mv $(GOLDEN_TABLE).new $(GOLDEN_TABLE)
+
+# Every suite built natively with the scalar fallback alone: no SSE2, AVX2 or
+# NEON path, as on a processor that has none of them.
+PORTABLE_BUILD ?= build-portable
+
+.PHONY: test-portable clean-portable
+
+test-portable: deps
+	cmake -S . -B $(PORTABLE_BUILD) -DBLEND_LANES=scalar $(CMAKE_FLAGS)
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
+
+clean-portable:
+	rm -rf $(PORTABLE_BUILD)
+clean: clean-portable
+
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
 # and run under wine, in a wine prefix of their own inside the build folder.

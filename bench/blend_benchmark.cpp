@@ -184,6 +184,9 @@ void register_vecblend()
         benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
                                      BM_vecblend, &path)
             ->Apply([](auto* b) { one_column_sizes(b, 1); });
+        benchmark::RegisterBenchmark(("BM_vecblend_search/" + std::string(path.name)).c_str(),
+                                     BM_vecblend, &path)
+            ->Apply([](auto* b) { one_column_sizes(b, 0); });
     }
 }
 

@@ -22,103 +22,127 @@ namespace interp {
 
 namespace batch_detail {
 
-constexpr int batch = batch_search::width;
+// Queries located before any of them is blended: enough that the probes
+// and loads of different queries overlap, few enough that a block's
+// segments, weights and value rows stay in the first-level cache.
+constexpr std::int32_t block = 128;
 
-// Columns whose rows are fetched ahead of the blend: past a few, a query's
+// Columns whose rows are fetched ahead of the blend: past a few, a block's
 // rows no longer fit in the lines that a prefetch can usefully hold.
 constexpr std::int64_t prefetched_columns = 8;
 
-struct segments {
-    std::int32_t left[batch];  // k - 1 of each segment k (1..n-1): the 0-based left edge
-    double w[batch];           // segment weights
+// What a block of queries keeps for all columns.
+struct located {
+    std::int32_t left[block];  // k - 1 of each segment k (1..n-1): the 0-based left edge
+    double w[block];           // segment weights
 };
 
-// Asks for the value rows that a batch will blend, so that their loads
-// overlap the location of the next batch instead of stalling the blend.
-inline void prefetch_rows(const segments& s, std::int64_t columns, std::int64_t n,
-                          const double* y)
+// Asks for the value rows that a block will blend, so that their loads
+// overlap the work on the block before it instead of stalling the blend.
+inline void prefetch_rows(const located& s, std::int32_t count, std::int64_t columns,
+                          std::int64_t n, const double* y)
 {
     const std::int64_t ahead = columns < prefetched_columns ? columns : prefetched_columns;
-    for (int j = 0; j < batch; ++j)
-        for (std::int64_t c = 0; c < ahead; ++c) blend_prefetch(y + c * n + s.left[j]);
+    for (std::int64_t c = 0; c < ahead; ++c)
+        for (std::int32_t j = 0; j < count; ++j) blend_prefetch(y + c * n + s.left[j]);
 }
 
-// w = 1 - (q - x(k)) / (x(k+1) - x(k)) for every query of the batch.
+// w = 1 - (q - x(k)) / (x(k+1) - x(k)) for queries q[0..count-1].
 template <class Lanes>
-BLEND_ALWAYS_INLINE void weights(const double* x, const double* q, segments& s)
+BLEND_ALWAYS_INLINE void weights(const double* x, const double* q, std::int32_t count,
+                                 located& s)
 {
     using L = Lanes;
-    static_assert(batch % L::width == 0, "a batch is a whole number of groups");
     const typename L::vec one = L::broadcast(1.0);
-    for (int j = 0; j < batch; j += L::width) {
+    std::int32_t j = 0;
+    for (; count - j >= L::width; j += L::width) {
         typename L::vec xl, xr;
-        L::neighbours(x, L::load_index(s.left + j), xl, xr);
+        L::neighbours(x, s.left + j, xl, xr);
         const typename L::vec a = L::sub(L::load(q + j), xl);
         const typename L::vec b = L::sub(xr, xl);
         L::store(s.w + j, L::sub(one, L::div(a, b)));
     }
+    for (; j < count; ++j) s.w[j] = segment_weight(x, s.left[j] + 1, read_element(q, j));
 }
 
-// yl*w + yr*(1 - w), 1 - w formed from w, for every query and column.
+// yl*w + yr*(1 - w), 1 - w formed from w, for every column and the queries
+// of the block, a column at a time: each column's rows and results are
+// then read and written in one sweep.
 template <class Lanes>
-BLEND_ALWAYS_INLINE void blend_rows(const segments& s, std::int64_t columns, std::int64_t n,
-                                    std::int64_t m, const double* y, double* yi)
+BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::int64_t columns,
+                                     std::int64_t n, std::int64_t m, const double* y, double* yi)
 {
     using L = Lanes;
     const typename L::vec one = L::broadcast(1.0);
-    for (int j = 0; j < batch; j += L::width) {
-        const typename L::vec w = L::load(s.w + j);
-        const typename L::vec v = L::sub(one, w);
-        const typename L::index left = L::load_index(s.left + j);
-        for (std::int64_t c = 0; c < columns; ++c) {
+    for (std::int64_t c = 0; c < columns; ++c) {
+        const double* column = y + c * n;
+        double* out = yi + c * m;
+        std::int32_t j = 0;
+        for (; count - j >= L::width; j += L::width) {
+            const typename L::vec w = L::load(s.w + j);
+            const typename L::vec v = L::sub(one, w);
             typename L::vec yl, yr;
-            L::neighbours(y + c * n, left, yl, yr);
-            L::store(yi + c * m + j, L::add(L::mul(yl, w), L::mul(yr, v)));
+            L::neighbours(column, s.left + j, yl, yr);
+            L::store(out + j, L::add(L::mul(yl, w), L::mul(yr, v)));
+        }
+        for (; j < count; ++j) {
+            const double* row = column + s.left[j];
+            write_element(out, j, blend(read_element(row, 0), read_element(row, 1), s.w[j]));
         }
     }
 }
 
-// One query alone, for the ends of a query vector.
-inline void blend_one(std::int32_t k, double q, const double* x, std::int64_t columns,
-                      std::int64_t n, std::int64_t m, const double* y, double* yi)
+// Every query of a call a block at a time, two blocks in flight: the next
+// block is located (locate(i, count, s) fills s.left for queries i..i+count-1),
+// and its rows fetched, before the current one is weighted and blended.
+template <class Lanes, class Locate>
+BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int32_t m,
+                                      std::int64_t columns, const double* y, const double* xi,
+                                      double* yi, Locate&& locate)
 {
-    const double w = segment_weight(x, k, q);
-    const double* left = y + (k - 1);
-    for (std::int64_t c = 0; c < columns; ++c)
-        write_element(yi, c * m, blend(read_element(left, c * n), read_element(left, c * n + 1), w));
+    // Rows of a table that stays in the first-level cache need no fetching.
+    const bool fetch_ahead = std::int64_t{n} * columns > 4096;
+    located blocks[2];
+    const auto size = [&](std::int32_t i) { return m - i < block ? m - i : block; };
+    const auto prepare = [&](std::int32_t i, located& s) {
+        locate(i, size(i), s);
+        if (fetch_ahead) prefetch_rows(s, size(i), columns, n, y);
+    };
+    int cur = 0;
+    prepare(0, blocks[cur]);
+    for (std::int32_t i = 0; i < m; i += block) {
+        if (m - i > block) prepare(i + block, blocks[cur ^ 1]);
+        weights<Lanes>(x, xi + i, size(i), blocks[cur]);
+        blend_block<Lanes>(blocks[cur], size(i), columns, n, m, y, yi + i);
+        cur ^= 1;
+    }
 }
 
 }  // namespace batch_detail
 
-// The uniform-grid method for queries xi(1..m) and every column, with the
-// preconditions of blend_searched. One column takes the group schedule of
-// blend_uniform; more go a batch at a time, each query located (with the
-// group arithmetic of blend_uniform) and weighted once for all columns.
-template <class Lanes>
-void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
+// Queries xi(1..m) and every column, each query located once by `locator`
+// (as detail::uniform_locator), with the preconditions of blend_searched.
+// One column takes the group schedule of blend_scheduled; more go a block
+// at a time, each query located and weighted once for all columns.
+template <class Lanes, bool Scheduled, class Locator>
+void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
+                 std::int64_t columns, const double* y, const double* xi, double* yi)
 {
-    using namespace batch_detail;
     using L = Lanes;
     if (m <= 0) return;
     if (columns == 1) {
-        blend_uniform<L>(n, x, m, y, xi, yi);
+        blend_scheduled<L>(locator, x, m, y, xi, yi);
         return;
     }
-    const uniform_grid grid(x, n);
-    const detail::grid_lanes<L> lanes(grid);
-    segments s;
-    std::int32_t i = 0;
-    for (; m - i >= batch; i += batch) {
-        for (int j = 0; j < batch; j += L::width)
-            L::store_index(s.left + j, detail::locate_group(lanes, L::load(xi + i + j)));
-        weights<L>(x, xi + i, s);
-        blend_rows<L>(s, columns, n, m, y, yi + i);
-    }
-    for (; i < m; ++i) {
-        const double q = read_element(xi, i);
-        blend_one(grid.segment(q), q, x, columns, n, m, y, yi + i);
-    }
+    batch_detail::blend_blocks<L>(
+        n, x, m, columns, y, xi, yi,
+        [&](std::int32_t i, std::int32_t count, batch_detail::located& s) {
+            const double* q = xi + i;
+            std::int32_t j = 0;
+            for (; count - j >= L::width; j += L::width)
+                L::store_index(s.left + j, locator.group(L::load(q + j)));
+            for (; j < count; ++j) s.left[j] = locator.segment(read_element(q, j)) - 1;
+        });
 }
 
 // The search method for queries xi(1..m) and every column; writes nothing
@@ -128,33 +152,39 @@ template <class Lanes>
 void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                     const double* y, const double* xi, double* yi)
 {
-    using namespace batch_detail;
+    using search_type = basic_batch_search<Lanes>;
     if (m <= 0) return;
-    const basic_batch_search<Lanes> search(x, n, m);
-    // Rows of a table that stays in the first-level cache need no fetching.
-    const bool fetch_ahead = std::int64_t{n} * columns > 4096;
-    // Two batches in flight: the next one is located, and its rows fetched,
-    // before the current one is blended.
-    segments segs[2];
-    const auto locate = [&](std::int32_t i, segments& s) {
-        std::int32_t pos[batch];
-        search.template locate<batch>(xi + i, pos);
-        for (int j = 0; j < batch; ++j) s.left[j] = clamp_segment(pos[j], n) - 1;
-        if (fetch_ahead) prefetch_rows(s, columns, n, y);
-    };
-    std::int32_t i = 0;
-    int cur = 0;
-    if (m >= batch) locate(0, segs[cur]);
-    for (; m - i >= batch; i += batch) {
-        if (m - i >= 2 * batch) locate(i + batch, segs[cur ^ 1]);
-        weights<Lanes>(x, xi + i, segs[cur]);
-        blend_rows<Lanes>(segs[cur], columns, n, m, y, yi + i);
-        cur ^= 1;
+    const search_type search(x, n, m);
+    if (search.order() != probe_order::bisection) {
+        if (search.rising()) {
+            blend_table<Lanes, false>(typename search_type::template group_locator<true>(search), n, x,
+                               m, columns, y, xi, yi);
+        } else {
+            blend_table<Lanes, false>(typename search_type::template group_locator<false>(search), n, x,
+                               m, columns, y, xi, yi);
+        }
+        return;
     }
-    for (; i < m; ++i) {
-        const double q = read_element(xi, i);
-        blend_one(clamp_segment(search.locate_one(q), n), q, x, columns, n, m, y, yi + i);
-    }
+    // The probes of find_interval, a batch of queries side by side.
+    constexpr int batch = search_type::width;
+    batch_detail::blend_blocks<Lanes>(
+        n, x, m, columns, y, xi, yi,
+        [&](std::int32_t i, std::int32_t count, batch_detail::located& s) {
+            const double* q = xi + i;
+            std::int32_t j = 0;
+            for (; count - j >= batch; j += batch) search.template locate<batch>(q + j, s.left + j);
+            for (; j < count; ++j) s.left[j] = search.locate_one(read_element(q, j));
+            for (j = 0; j < count; ++j) s.left[j] = clamp_segment(s.left[j], n) - 1;
+        });
+}
+
+// The uniform-grid method for queries xi(1..m) and every column, with the
+// preconditions of blend_searched.
+template <class Lanes>
+void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                         const double* y, const double* xi, double* yi)
+{
+    blend_table<Lanes, true>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace interp

@@ -1,8 +1,9 @@
 #include "edges.hpp"
 
 #include "element_access.hpp"
+#include "lanes.hpp"  // BLEND_PACKED_SSE2: the baseline is SSE2
 
-#if defined(__SSE2__)
+#if defined(BLEND_PACKED_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -21,7 +22,7 @@ bool differences_keep(const double* x, std::int32_t from, std::int32_t n, int di
     return true;
 }
 
-#if defined(__SSE2__)
+#if defined(BLEND_PACKED_SSE2)
 // All ones in a lane whose difference has the wrong sign. Rising: d < 0.
 // Falling: not d < 0, which is d >= 0 or NaN, as the scalar sign gives +1 for
 // both; cmpnlt is exactly that negation.
@@ -72,7 +73,7 @@ bool edges_monotonic(const double* x, std::int32_t n)
     const double first = read_element(x, 1) - read_element(x, 0);
     if (first == 0) return false;
     const int direction = sign_of(first);
-#if defined(__SSE2__)
+#if defined(BLEND_PACKED_SSE2)
     return direction > 0 ? differences_keep_direction<true>(x, n)
                          : differences_keep_direction<false>(x, n);
 #else

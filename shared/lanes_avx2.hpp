@@ -55,16 +55,49 @@ struct avx2_lanes {
     // the same values but is slower than four loads on AMD processors.)
     static void neighbours(const double* base, index i, vec& left, vec& right)
     {
-        const __m128d a0 = _mm_loadu_pd(base + _mm_cvtsi128_si32(i));
-        const __m128d a1 = _mm_loadu_pd(base + _mm_extract_epi32(i, 1));
-        const __m128d a2 = _mm_loadu_pd(base + _mm_extract_epi32(i, 2));
-        const __m128d a3 = _mm_loadu_pd(base + _mm_extract_epi32(i, 3));
+        neighbours(base, _mm_cvtsi128_si32(i), _mm_extract_epi32(i, 1), _mm_extract_epi32(i, 2),
+                   _mm_extract_epi32(i, 3), left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        neighbours(base, i[0], i[1], i[2], i[3], left, right);
+    }
+    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, std::int32_t i2,
+                           std::int32_t i3, vec& left, vec& right)
+    {
+        const __m128d a0 = _mm_loadu_pd(base + i0);
+        const __m128d a1 = _mm_loadu_pd(base + i1);
+        const __m128d a2 = _mm_loadu_pd(base + i2);
+        const __m128d a3 = _mm_loadu_pd(base + i3);
         const vec even = _mm256_insertf128_pd(_mm256_castpd128_pd256(a0), a2, 1);  // l0 r0 l2 r2
         const vec odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(a1), a3, 1);   // l1 r1 l3 r3
         left = _mm256_unpacklo_pd(even, odd);
         right = _mm256_unpackhi_pd(even, odd);
     }
 
+    // base[i] of each lane, for indices in vector form.
+    static vec gather(const double* base, index i)
+    {
+        const __m128d low = _mm_loadh_pd(_mm_load_sd(base + _mm_cvtsi128_si32(i)),
+                                         base + _mm_extract_epi32(i, 1));
+        const __m128d high = _mm_loadh_pd(_mm_load_sd(base + _mm_extract_epi32(i, 2)),
+                                          base + _mm_extract_epi32(i, 3));
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        return _mm_setr_epi32(base[_mm_cvtsi128_si32(i)], base[_mm_extract_epi32(i, 1)],
+                              base[_mm_extract_epi32(i, 2)], base[_mm_extract_epi32(i, 3)]);
+    }
+    static vec to_double(index i) { return _mm256_cvtepi32_pd(i); }
+
+    // Ordered comparisons (false where either is NaN) but not_less, which
+    // is true there, as !(a < b) is.
+    static mask less(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static mask not_less(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_NLT_UQ); }
+    static mask less_equal(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static vec select(mask k, vec a, vec b) { return _mm256_blendv_pd(b, a, k); }
     static mask unordered(vec a, vec b) { return _mm256_cmp_pd(a, b, _CMP_UNORD_Q); }
     static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
     static mask none() { return _mm256_setzero_pd(); }

@@ -49,12 +49,41 @@ struct sse2_lanes {
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        neighbours(base, i0, i1, left, right);
+    }
+    // The same, from indices kept in memory one by one.
+    static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
+    {
+        neighbours(base, i[0], i[1], left, right);
+    }
+    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, vec& left,
+                           vec& right)
+    {
         const vec a = _mm_loadu_pd(base + i0);
         const vec b = _mm_loadu_pd(base + i1);
         left = _mm_unpacklo_pd(a, b);
         right = _mm_unpackhi_pd(a, b);
     }
 
+    // base[i] of each lane, for indices in vector form.
+    static vec gather(const double* base, index i)
+    {
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        return _mm_loadh_pd(_mm_load_sd(base + i0), base + i1);
+    }
+    static index gather_index(const std::int32_t* base, index i)
+    {
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(base[i0]), _mm_cvtsi32_si128(base[i1]));
+    }
+    static vec to_double(index i) { return _mm_cvtepi32_pd(i); }
+
+    static mask less(vec a, vec b) { return _mm_cmplt_pd(a, b); }
+    static mask not_less(vec a, vec b) { return _mm_cmpnlt_pd(a, b); }
+    static mask less_equal(vec a, vec b) { return _mm_cmple_pd(a, b); }
+    static vec select(mask k, vec a, vec b) { return _mm_or_pd(_mm_and_pd(k, a), _mm_andnot_pd(k, b)); }
     static mask unordered(vec a, vec b) { return _mm_cmpunord_pd(a, b); }
     static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
     static mask none() { return _mm_setzero_pd(); }

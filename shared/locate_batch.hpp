@@ -48,6 +48,7 @@
 #include "element_access.hpp"
 #include "lanes.hpp"
 #include "locate.hpp"
+#include "portability.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -94,7 +95,11 @@ public:
     // all (it places every edge in its bucket, a few times a probe's cost).
     static constexpr std::int64_t scan_ratio = 16;
     static constexpr std::int64_t table_ratio = 4;
-    static constexpr std::int32_t max_buckets = 4096;
+    static constexpr std::int32_t min_buckets = 64;
+    static constexpr std::int32_t max_buckets = 16384;
+    static constexpr std::int64_t buckets_per_edge = 4;
+    // Past this many edges (128 KiB) the group locator fetches windows ahead.
+    static constexpr std::int32_t fetched_edges = 16384;
 
     // queries: how many queries the caller will locate with this object. It
     // decides only which probe order is used, never a position.
@@ -115,7 +120,7 @@ public:
     // Positions of q[0..B-1] into pos[0..B-1], each equal to find_interval's.
     // q need only be 4-byte aligned.
     template <int B>
-    void locate(const double* q, std::int32_t* pos) const
+    BLEND_ALWAYS_INLINE void locate(const double* q, std::int32_t* pos) const
     {
         if (order_ == probe_order::bisection) {
             if (rising_) {
@@ -123,19 +128,26 @@ public:
             } else {
                 bisect<B, false>(q, pos);
             }
+        } else if (rising_) {
+            positions<true>(q, B, pos);
         } else {
-            if (rising_) {
-                halve<B, true>(q, pos);
-            } else {
-                halve<B, false>(q, pos);
-            }
+            positions<false>(q, B, pos);
         }
     }
 
     // One query alone, for the ends of a query vector.
     std::int32_t locate_one(double q) const { return find_interval(x_, n_, q); }
 
+    // The halving orders a group of Lanes::width queries at a time, every
+    // step in lanes, for order() other than bisection: the schedules of
+    // pair_schedule.hpp locate with group(q), the 0-based left edge of each
+    // lane's segment, and segment(q), one query's segment, each
+    // search_segment's.
+    template <bool Rising>
+    class group_locator;
+
     probe_order order() const { return order_; }
+    bool rising() const { return rising_; }
 
 private:
     basic_batch_search(const double* x, std::int32_t n, probe_order wanted,
@@ -197,9 +209,15 @@ private:
     // it and the brackets come out narrow enough to save steps.
     void build_brackets(std::int64_t queries, bool insist)
     {
-        std::int32_t buckets = 64;
-        while (buckets < max_buckets && buckets < n_) buckets *= 2;
-        if (queries < std::int64_t{buckets} * table_ratio || queries * 2 < n_) return;
+        // About buckets_per_edge buckets per edge, so that most windows take
+        // a probe or two, as far as the queries pay for the table and the
+        // fixed budget holds it.
+        const std::int64_t affordable = queries / table_ratio;
+        std::int32_t buckets = min_buckets;
+        while (buckets < max_buckets && 2 * std::int64_t{buckets} <= affordable &&
+               buckets < buckets_per_edge * n_)
+            buckets *= 2;
+        if (affordable < buckets || queries * 2 < n_) return;
         const double span = last_ - first_;
         scale_ = double(buckets) / span;
         top_ = double(buckets - 1);
@@ -213,7 +231,7 @@ private:
         }
         std::uint32_t widest = 0;
         for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t w = start_[b + 1] - start_[b];
+            const std::uint32_t w = std::uint32_t(start_[b + 1] - start_[b]);
             widest = w > widest ? w : widest;
         }
         // Halving over the whole vector takes about bisection_steps_ steps;
@@ -240,74 +258,14 @@ private:
                 ++j;
                 bj = j < n_ ? bucket<Rising>(read_element(x_, j)) : buckets;
             }
-            start_[b] = std::uint32_t(j);
+            start_[b] = j;
         }
     }
 
-    template <int B, bool Rising>
-    void halve(const double* q, std::int32_t* pos) const
-    {
-        // base[j] points at the edge of the lane's position p (x(p) is
-        // base[-1]); the next probe is x(p + half) = base[half - 1].
-        const double* base[B];
-        double qv[B];
-        std::memcpy(qv, q, sizeof qv);
-        if (order_ == probe_order::bracketed) {
-            // The window [s, s + widest] holds the bracket of q, moved down
-            // where it would reach past n.
-            int j = 0;
-            // A group of buckets per packed operation, with bucket()'s
-            // operations in its order: max and min select as its
-            // comparisons do, NaN included.
-            using L = Lanes;
-            const typename L::vec first = L::broadcast(first_);
-            const typename L::vec scale = L::broadcast(scale_);
-            const typename L::vec zero = L::broadcast(0.0);
-            const typename L::vec top = L::broadcast(top_);
-#pragma GCC unroll 8
-            for (; B - j >= L::width; j += L::width) {
-                typename L::vec t = L::mul(L::sub(L::load(qv + j), first), scale);
-                t = Rising ? L::min(L::max(t, zero), top) : L::max(L::min(t, top), zero);
-                std::int32_t b[L::width];
-                L::store_index(b, L::truncate(t));
-                for (int l = 0; l < L::width; ++l) {
-                    const std::uint32_t s = start_[b[l]];
-                    base[j + l] = x_ + (s < cap_ ? s : cap_);
-                }
-            }
-            for (; j < B; ++j) {
-                const std::uint32_t s = start_[bucket<Rising>(qv[j])];
-                base[j] = x_ + (s < cap_ ? s : cap_);
-            }
-        } else {
-            for (int j = 0; j < B; ++j) base[j] = x_;
-        }
-        for (std::uint32_t len = window_; len > 1;) {
-            const std::uint32_t half = len / 2;
-#pragma GCC unroll 16
-            for (int j = 0; j < B; ++j) {
-                const double* up = base[j] + half;
-                base[j] = moves_up<Rising>(read_element(up, -1), qv[j]) ? up : base[j];
-            }
-            len -= half;
-        }
-        // On sorted edges the count already answers the two equality tests
-        // of find_interval but where it differs: rising, q == x(1) counts no
-        // edge below it yet gets 1, and q == x(n) gets n even when x(n)
-        // repeats. Falling edges are strictly decreasing, so q == x(1)
-        // counts 1 and q == x(n) counts n by themselves. NaN compares false
-        // and keeps its count, 0 rising and n falling.
-#pragma GCC unroll 16
-        for (int j = 0; j < B; ++j) {
-            std::uint64_t p = std::uint64_t(base[j] - x_);
-            if (Rising) {
-                const std::uint64_t from_first = qv[j] >= first_;
-                p = p > from_first ? p : from_first;
-                p = qv[j] >= last_ ? std::uint64_t(n_) : p;
-            }
-            pos[j] = std::int32_t(p);
-        }
-    }
+    // Positions of q[0..count-1], a group at a time; the last group is
+    // filled up with copies of q[0].
+    template <bool Rising>
+    void positions(const double* q, std::int32_t count, std::int32_t* pos) const;
 
     // The bounds are kept in 64 bits only so that x[mid - 1] folds into one
     // addressing mode; hi <= n + 1 <= 2^31.
@@ -354,8 +312,126 @@ private:
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
-    std::uint32_t start_[max_buckets + 1];
+    std::int32_t start_[max_buckets + 1];
 };
+
+template <class Lanes>
+template <bool Rising>
+class basic_batch_search<Lanes>::group_locator {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    explicit group_locator(const basic_batch_search& s)
+        : search_(s),
+          x_(s.x_),
+          start_(s.start_),
+          bracketed_(s.order_ == probe_order::bracketed),
+          fetch_(bracketed_ && s.n_ > fetched_edges),
+          window_(s.window_),
+          first_(L::broadcast(s.first_)),
+          last_(L::broadcast(s.last_)),
+          scale_(L::broadcast(s.scale_)),
+          top_(L::broadcast(s.top_)),
+          cap_(L::broadcast(double(s.cap_))),
+          zero_(L::broadcast(0.0)),
+          one_(L::broadcast(1.0)),
+          n_(L::broadcast(double(s.n_))),
+          last_segment_(L::broadcast(double(s.n_ - 1)))
+    {
+    }
+
+    // find_interval's position of each lane, as a double (positions are
+    // whole numbers below 2^31, exact in double arithmetic).
+    BLEND_ALWAYS_INLINE vec position(vec q) const
+    {
+        vec p = zero_;
+        if (bracketed_) {
+            // bucket()'s operations in its order: max and min select as its
+            // comparisons do, NaN included. The window [s, s + widest]
+            // holds the bracket of q, moved down where it would reach past n.
+            p = L::min(L::to_double(L::gather_index(start_, bucket(q))), cap_);
+        }
+        // p counts the edges known to lie on the near side of q; each step
+        // probes x(p + half) and moves past it when it lies there too. The
+        // window is the same for every lane, so are the steps.
+        for (std::uint32_t len = window_; len > 1;) {
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(p, L::broadcast(double(half)));
+            const vec edge = L::gather(x_, L::truncate(L::sub(up, one_)));
+            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            len -= half;
+        }
+        // The equality tests of find_interval, as in positions() of the
+        // scalar orders: rising, q == x(1) gets 1 and q >= x(n) gets n.
+        if (Rising) {
+            p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+            p = L::select(L::less_equal(last_, q), n_, p);
+        }
+        return p;
+    }
+
+    BLEND_ALWAYS_INLINE typename L::index group(vec q) const
+    {
+        // clamp_segment: at most n - 1, then at least 1; then k - 1.
+        const vec k = L::max(L::min(position(q), last_segment_), one_);
+        return L::truncate(L::sub(k, one_));
+    }
+
+    std::int32_t segment(double q) const
+    {
+        return clamp_segment(search_.locate_one(q), search_.n_);
+    }
+
+    // Asks for the edges and values at the start of each lane's window, for
+    // queries located some groups later: past the caches, the first probe
+    // and the rows would otherwise each wait for memory in turn.
+    static constexpr bool fetches = true;
+    BLEND_ALWAYS_INLINE void fetch(vec q, const double* x, const double* y) const
+    {
+        if (!fetch_) return;
+        std::int32_t s[L::width];
+        L::store_index(s, L::gather_index(start_, bucket(q)));
+        for (int l = 0; l < L::width; ++l) {
+            blend_prefetch(x + s[l]);
+            blend_prefetch(y + s[l]);
+        }
+    }
+
+private:
+    BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
+    {
+        vec t = L::mul(L::sub(q, first_), scale_);
+        t = Rising ? L::min(L::max(t, zero_), top_) : L::max(L::min(t, top_), zero_);
+        return L::truncate(t);
+    }
+
+    const basic_batch_search& search_;
+    const double* x_;
+    const std::int32_t* start_;
+    bool bracketed_;
+    bool fetch_;
+    std::uint32_t window_;
+    vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
+};
+
+template <class Lanes>
+template <bool Rising>
+void basic_batch_search<Lanes>::positions(const double* q, std::int32_t count,
+                                          std::int32_t* pos) const
+{
+    using L = Lanes;
+    const group_locator<Rising> locator(*this);
+    std::int32_t j = 0;
+    for (; count - j >= L::width; j += L::width)
+        L::store_index(pos + j, L::truncate(locator.position(L::load(q + j))));
+    if (j == count) return;
+    double rest[L::width];
+    std::int32_t found[L::width];
+    for (int l = 0; l < L::width; ++l) rest[l] = read_element(q, j + l < count ? j + l : 0);
+    L::store_index(found, L::truncate(locator.position(L::load(rest))));
+    for (int l = 0; j + l < count; ++l) pos[j + l] = found[l];
+}
 
 // The search of the baseline build.
 using batch_search = basic_batch_search<baseline_lanes>;

@@ -101,11 +101,31 @@ BLEND_ALWAYS_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& 
     return L::truncate(limited);                  // k - 1, the 0-based left edge
 }
 
+// What the uniform-grid method locates with: a group of queries at once
+// (locate_group) or one alone (uniform_segment). Any locator with the same
+// two members can drive the schedule below: group(q), the 0-based left edge
+// of each lane's segment, and segment(q), the segment 1..n-1 of one query.
 template <class Lanes>
-BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g,
-                                                        const double* x, const double* y,
-                                                        typename Lanes::vec q,
-                                                        typename Lanes::index left)
+struct uniform_locator {
+    uniform_grid grid;
+    grid_lanes<Lanes> lanes;
+
+    uniform_locator(const double* x, std::int32_t n) : grid(x, n), lanes(grid) {}
+    BLEND_ALWAYS_INLINE typename Lanes::index group(typename Lanes::vec q) const
+    {
+        return locate_group(lanes, q);
+    }
+    std::int32_t segment(double q) const { return grid.segment(q); }
+    // Nothing is fetched ahead: the grid needs no table, and the segment
+    // costs a division, which a guess at the rows would repeat.
+    static constexpr bool fetches = false;
+    void fetch(typename Lanes::vec, const double*, const double*) const {}
+};
+
+template <class Lanes>
+BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const double* x, const double* y,
+                                                      typename Lanes::vec q,
+                                                      typename Lanes::index left)
 {
     using L = Lanes;
     using vec = typename L::vec;
@@ -113,10 +133,11 @@ BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g
     L::neighbours(x, left, xl, xr);
     L::neighbours(y, left, yl, yr);
 
+    const vec one = L::broadcast(1.0);
     const vec a = L::sub(q, xl);
     const vec b = L::sub(xr, xl);
-    const vec w = L::sub(g.one, L::div(a, b));
-    const vec v = L::sub(g.one, w);
+    const vec w = L::sub(one, L::div(a, b));
+    const vec v = L::sub(one, w);
     return L::add(L::mul(yl, w), L::mul(yr, v));
 }
 
@@ -124,23 +145,27 @@ BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g
 // segment that the first gives), so the groups are pipelined: the next
 // group is located while the current one is weighted and blended, and the
 // divider always has independent work.
-template <class Lanes, bool AlignedStore>
-void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
-                  const double* xi, double* yi, std::int32_t begin, std::int32_t end)
+template <class Lanes, bool AlignedStore, class Locator>
+void blend_groups(const Locator& locator, const double* x, const double* y, const double* xi,
+                  double* yi, std::int32_t begin, std::int32_t end)
 {
     using vec = typename Lanes::vec;
     using index = typename Lanes::index;
+    // Groups whose rows a locator fetches ahead of their turn.
+    constexpr std::int32_t ahead = 16 * Lanes::width;
     if (begin >= end) return;
     vec q = Lanes::load_aligned(xi + begin);
-    index left = locate_group(g, q);
+    index left = locator.group(q);
     for (std::int32_t j = begin; j < end; j += Lanes::width) {
+        if (Locator::fetches && end - j > ahead)
+            locator.fetch(Lanes::load_aligned(xi + j + ahead), x, y);
         vec next_q = q;
         index next_left = left;
         if (end - j > Lanes::width) {
             next_q = Lanes::load_aligned(xi + j + Lanes::width);
-            next_left = locate_group(g, next_q);
+            next_left = locator.group(next_q);
         }
-        const vec r = blend_located(g, x, y, q, left);
+        const vec r = blend_located<Lanes>(x, y, q, left);
         if (AlignedStore) {
             Lanes::store_aligned(yi + j, r);
         } else {
@@ -151,15 +176,36 @@ void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
     }
 }
 
-inline void blend_alone(const uniform_grid& grid, const double* x, const double* y,
-                        const double* xi, double* yi, std::int32_t j)
+template <class Locator>
+void blend_alone(const Locator& locator, const double* x, const double* y, const double* xi,
+                 double* yi, std::int32_t j)
 {
     const double q = read_element(xi, j);
-    const std::int32_t k = grid.segment(q);
+    const std::int32_t k = locator.segment(q);
     write_element(yi, j, blend(read_element(y, k - 1), read_element(y, k), segment_weight(x, k, q)));
 }
 
 }  // namespace detail
+
+// One column, queries xi(1..m), located by `locator` (as uniform_locator);
+// the preconditions of blend_vector apply. Writes nothing when m <= 0.
+template <class Lanes, class Locator>
+void blend_scheduled(const Locator& locator, const double* x, std::int32_t m, const double* y,
+                     const double* xi, double* yi)
+{
+    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
+    if (!s.grouped) {
+        for (std::int32_t j = 0; j < m; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+        return;
+    }
+    for (std::int32_t j = 0; j < s.lead; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+    if (s.aligned_store) {
+        detail::blend_groups<Lanes, true>(locator, x, y, xi, yi, s.lead, s.group_end);
+    } else {
+        detail::blend_groups<Lanes, false>(locator, x, y, xi, yi, s.lead, s.group_end);
+    }
+    for (std::int32_t j = s.group_end; j < m; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+}
 
 // The uniform-grid method for queries xi(1..m); the preconditions of
 // blend_vector apply. Writes nothing when m <= 0.
@@ -167,20 +213,7 @@ template <class Lanes>
 void blend_uniform(std::int32_t n, const double* x, std::int32_t m, const double* y,
                    const double* xi, double* yi)
 {
-    const uniform_grid grid(x, n);
-    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
-    if (!s.grouped) {
-        for (std::int32_t j = 0; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
-        return;
-    }
-    for (std::int32_t j = 0; j < s.lead; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
-    const detail::grid_lanes<Lanes> lanes(grid);
-    if (s.aligned_store) {
-        detail::blend_groups<Lanes, true>(lanes, x, y, xi, yi, s.lead, s.group_end);
-    } else {
-        detail::blend_groups<Lanes, false>(lanes, x, y, xi, yi, s.lead, s.group_end);
-    }
-    for (std::int32_t j = s.group_end; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
+    blend_scheduled<Lanes>(detail::uniform_locator<Lanes>(x, n), x, m, y, xi, yi);
 }
 
 }  // namespace interp
