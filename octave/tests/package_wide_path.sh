@@ -1,28 +1,18 @@
 #!/bin/sh
-# Builds the package the way `pkg install` does (its src/Makefile through
-# mkoctfile), installs it into a throw-away home and watches in octave-cli,
-# under gdb, which kernel path each installed module runs: the AVX2 one on a
-# processor with AVX2, the SSE2 one on any other x86-64 processor. The
-# modules offer no way to ask (they export their gateway alone and read no
-# environment), so the path is seen from outside: a breakpoint on the local
-# function of each path prints its name and lets the call go on.
-#   package_wide_path.sh <octave-cli> <gdb>
+# Watches in octave-cli, under gdb, which kernel path each module of the
+# installed package runs: the AVX2 one on a processor with AVX2, the SSE2 one
+# on any other x86-64 processor. pkg built the modules with the package's
+# src/Makefile; they offer no way to ask (they export their gateway alone and
+# read no environment), so the path is seen from outside: a breakpoint on
+# the local function of each path prints its name and lets the call go on.
+#   package_wide_path.sh <octave-cli> <gdb> <package name> <scratch folder>
+# Run by package_test.sh, in the home it installed the package into.
 set -eu
-octave=${1:-octave-cli}
-gdb=${2:-gdb}
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-cd "$work"
-
-sh "$root/octave/package/make_package.sh" "$work/dist" >/dev/null
-name=$(sed -n 's/^Name: *//p' "$root/octave/package/DESCRIPTION")
+octave=$1
+gdb=$2
+name=$3
+work=$4
 run="$octave --no-gui --norc --no-history --quiet"
-$run --eval "pkg install -local '$(ls "$work"/dist/*.tar.gz)'"
 
 if grep -qw avx2 /proc/cpuinfo; then expected=AVX2; else expected=SSE2; fi
 cat > "$work/paths.gdb" <<'GDB'
