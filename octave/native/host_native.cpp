@@ -170,7 +170,8 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     created_array& c = frame.created[frame.created_count];
     const int count = *ndim < 2 ? 2 : static_cast<int>(*ndim);
     c.dims.emplace(dim_vector::alloc(count));
-    for (int i = 0; i < count; ++i) c.dims->xelem(i) = i < *ndim && dims[i] > 0 ? dims[i] : 0;
+    // As mxCreateNumericArray: a negative extent counts as 0, a missing one as 1.
+    for (int i = 0; i < count; ++i) c.dims->xelem(i) = i >= *ndim ? 1 : (dims[i] > 0 ? dims[i] : 0);
     c.dims->chop_trailing_singletons();
     // Octave's error for more elements than its index type holds; then
     // std::bad_alloc, Octave's out-of-memory error, when there is no room.
