@@ -62,4 +62,9 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %!error id=MATLAB:colblend:tooLarge colblend (x, y, zeros (2^31, 0))
 %!error id=MATLAB:colblend:monotonicity colblend ([0 1 0.5 2], y, xi)
 %!error id=MATLAB:colblend:monotonicity colblend ([1 1 2 3], y, xi, int32 (1))
+
+## A result larger than the address space: Octave's out-of-memory error,
+## and the module answers afterwards.
+%!error id=Octave:bad-alloc colblend ([0 1], zeros (2, 2^22), zeros (2^22, 1))
+%!assert (colblend ([0 1], [1; 2], 0.5), 1.5)
 */
