@@ -64,7 +64,16 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %!error id=MATLAB:colblend:monotonicity colblend ([1 1 2 3], y, xi, int32 (1))
 
 ## A result larger than the address space: Octave's out-of-memory error,
-## and the module answers afterwards.
-%!error id=Octave:bad-alloc colblend ([0 1], zeros (2, 2^22), zeros (2^22, 1))
-%!assert (colblend ([0 1], [1; 2], 0.5), 1.5)
+## and the module answers afterwards. (AddressSanitizer ends the process on
+## such a request instead of failing it, so a sanitized build skips it.)
+%!test
+%! if (isempty (strfind (getenv ("LD_PRELOAD"), "asan")))
+%!   try
+%!     colblend ([0 1], zeros (2, 2^22), zeros (2^22, 1));
+%!     error ("test:noError", "no error");
+%!   catch err
+%!     assert (err.identifier, "Octave:bad-alloc");
+%!   end_try_catch
+%! endif
+%! assert (colblend ([0 1], [1; 2], 0.5), 1.5);
 */
