@@ -145,13 +145,7 @@ function f = refusals ()
     f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...
                        ["MATLAB:colblend:" messages{i, 1}], "colblend", messages{i, 3});
   endfor
-  % A refused second output leaves the first variable as it was.
-  a = "untouched";
-  try
-    [a, b] = colblend (x, y, xi);
-  catch
-  end_try_catch
-  f += expect_equal_text ("nothing assigned with two outputs", a, "untouched");
+  f += expect_unassigned ("two outputs", @() colblend (x, y, xi));
 
   % The edge check: identifier and message are exact, with or without a
   % method, and no output is created.

@@ -182,16 +182,7 @@ function f = refusals ()
     f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...
                        ["MATLAB:vecblend:" messages{i, 1}], "vecblend", messages{i, 3});
   endfor
-  % A refused second output leaves the first variable as it was.
-  a = "untouched";
-  try
-    [a, b] = vecblend (x, y, 2);
-  catch
-  end_try_catch
-  if (! strcmp (a, "untouched"))
-    printf ("FAIL nothing assigned with two outputs\n");
-    f += 1;
-  endif
+  f += expect_unassigned ("two outputs", @() vecblend (x, y, 2));
 
   % The edge check raises colblend's identifier and message, with or
   % without a method text, and creates no output.
