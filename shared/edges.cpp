@@ -44,8 +44,8 @@ __m128d difference_pair(const double* x, std::int32_t i)
 // than the subtraction it guards. Past the first failure the rest of its
 // block is still read, all of it inside x[0..n-1], which changes nothing but
 // the time; the answer is the scalar loop's. The loop bounds compare i with
-// n less a constant, never i plus one with n: n - block cannot overflow for
-// n >= 2, where i + block would for n within a block of 2^31.
+// n less the step, never i plus the step with n: n - block cannot overflow
+// for n >= 2, where i + block would for n within a block of 2^31.
 template <bool Rising>
 bool differences_keep_direction(const double* x, std::int32_t n)
 {

@@ -2,9 +2,9 @@
 // edges x, at every element of the query array xi; the text "equi" as the
 // fourth of exactly four inputs selects the uniform-grid method. The host
 // calls MEXFUNCTION; the inputs are checked in a fixed order (counts of inputs
-// and outputs, classes, shapes and sizes, then the edges) before the result is created, and the
-// error exit ends the call. Nothing here has a destructor, since the error
-// exit never returns.
+// and outputs, classes, shapes and sizes, then the edges) before the result is
+// created, and the error exit ends the call. Nothing here has a destructor,
+// since the error exit never returns.
 
 #include "../shared/edges.hpp"
 #include "../shared/gateway_support.hpp"
