@@ -65,7 +65,7 @@ inline bool edges_free_of_nan(const double* x, std::int32_t n)
     bool unordered = false;
 #if defined(__SSE2__)
     __m128d any = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
+    for (; i <= n - 4; i += 4) {  // i + 4 would overflow for n near 2^31
         const __m128d a = _mm_loadu_pd(x + i);
         const __m128d b = _mm_loadu_pd(x + i + 2);
         any = _mm_or_pd(any, _mm_cmpunord_pd(a, b));

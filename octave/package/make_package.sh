@@ -18,7 +18,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
 mkdir -p "$pkg/src/octave/native" "$pkg/src/help"
-cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$pkg/"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
 cp "$root/octave/native/host_native.cpp" "$root/octave/native/host_native.hpp" \
