@@ -2,14 +2,18 @@
 // crosses would have released. A refused call must therefore leave nothing
 // behind: no host array (live_arrays) and no heap block. Under LeakSanitizer
 // the leak check after thousands of refusals proves the second; in a plain
-// build the heap in use must not grow across them. Afterwards the module still
+// build with glibc the heap in use must not grow across them (no other C
+// library here counts every block: wine's _heapwalk misses small ones, so on
+// Windows only the arrays are counted). Afterwards the module still
 // gives exact results. On Windows x64 longjmp unwinds the frames it crosses
 // (the module's and the host's DLLs) through structured exception handling;
 // valid calls between refusals show that each call starts afresh.
 
 #include "host_fixture.hpp"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -207,19 +211,13 @@ const valid_call valid_calls[] = {
 
 constexpr int refused_calls = 10000;
 
-// Bytes of heap in use: glibc's count, or on Windows the sum of the C
-// runtime heap's blocks in use.
+// Bytes of heap in use, where the C library counts them; 0 elsewhere.
 std::size_t heap_in_use()
 {
-#if defined(_WIN32)
-    std::size_t used = 0;
-    _HEAPINFO entry{};
-    while (_heapwalk(&entry) == _HEAPOK) {
-        if (entry._useflag == _USEDENTRY) used += entry._size;
-    }
-    return used;
-#else
+#if defined(__GLIBC__)
     return mallinfo2().uordblks;
+#else
+    return 0;
 #endif
 }
 
