@@ -9,12 +9,11 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
 set(BLEND_CROSS_TRIPLE x86_64-w64-mingw32)
 set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
-# The POSIX thread model, as in the MinGW-w64 builds that MATLAB supports:
-# its C++ library has std::mutex, which GoogleTest needs on Windows (the
-# win32 model's has none before GCC 13).
+# The POSIX thread model, the common one in MinGW-w64 distributions: its C++
+# library has std::mutex, which GoogleTest needs on Windows (the win32
+# model's has none before GCC 13).
 set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${BLEND_CROSS_TRIPLE}-windres)
 
 # Libraries and packages come from the target's root only; programs (cmake,
 # objdump, wine) are the build machine's.
