@@ -5,8 +5,8 @@ function blend_demo ()
   x = [0 1 2 3];
   y = 10 * [1 2 3] + ((1:4)').^2;
   xi = [-0.5 1.25 3.5];
-  printf ("Octave %s, colblend worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n", ...
-          version ());
+  printf ("== GNU Octave %s, modules from %s ==\n", version (), fileparts (which ("colblend")));
+  printf ("colblend, worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n");
   for code = int32 ([1 0])
     r = colblend (x, y, xi, code);
     printf ("  method %d, columns of the 3-by-3 result:%s\n", code, ...
@@ -16,7 +16,7 @@ function blend_demo ()
   if (exist ("vecblend") == 3)
     x = [0 1 3 7];
     y = [10 20 45 30];
-    printf ("Octave, vecblend example: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = 2\n");
+    printf ("vecblend, unequally spaced edges: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = 2\n");
     printf ("  \"equi\": %g   search: %g\n", vecblend (x, y, 2, "equi"), vecblend (x, y, 2));
   endif
 
@@ -33,8 +33,9 @@ function blend_demo ()
   search = best_time (@() colblend (x, y, q));
   reference = best_time (@() interp1 (x, y, q, "linear", "extrap"));
   worst = max (max (abs (colblend (x, y, q) - interp1 (x, y, q, "linear", "extrap"))));
-  printf (["Octave, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), %.1f ms (search), " ...
-           "interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; largest difference %.3g\n"], ...
+  printf (["colblend against interp1, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), " ...
+           "%.1f ms (search), interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; " ...
+           "largest difference %.3g\n"], ...
           1e3 * grid, 1e3 * search, 1e3 * reference, reference / grid, reference / search, worst);
 endfunction
 

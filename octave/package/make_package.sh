@@ -16,7 +16,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
 mkdir -p "$pkg/src/octave" "$pkg/src/help"
-cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$pkg/"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_binding.cpp" "$root/octave/exports.map" "$pkg/src/octave/"
 

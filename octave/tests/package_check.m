@@ -30,6 +30,18 @@ function failures = package_check (install_root, modules)
       failures += 1;
     endif
   endif
+  % The licence and this version's changes are installed with the package.
+  info = pkg ("list", "linblend");
+  licence = fileread (fullfile (info{1}.dir, "packinfo", "COPYING"));
+  if (isempty (strfind (licence, "BSD 3-Clause")) || isempty (strfind (licence, "The colblend and vecblend authors")))
+    printf ("FAIL installed COPYING:\n%s\n", licence);
+    failures += 1;
+  endif
+  changes = evalc ("news linblend");
+  if (isempty (strfind (changes, ["linblend " info{1}.version])))
+    printf ("FAIL news linblend:\n%s\n", changes);
+    failures += 1;
+  endif
   for i = 1:numel (modules)
     failures += feval ([modules{i} "_e2e"]);
   endfor
