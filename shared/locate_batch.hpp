@@ -45,6 +45,7 @@
 // one more, so the faster orders are used only when the call has enough
 // queries to pay for them.
 
+#include "bracket_table.hpp"
 #include "element_access.hpp"
 #include "lanes.hpp"
 #include "locate.hpp"
@@ -96,10 +97,11 @@ public:
     static constexpr std::int64_t scan_ratio = 16;
     static constexpr std::int64_t table_ratio = 4;
     static constexpr std::int32_t min_buckets = 64;
-    static constexpr std::int32_t max_buckets = 16384;
+    // A table of up to own_buckets lives in the object itself, on the
+    // caller's stack; a finer one borrows the module's bracket_table.
+    static constexpr std::int32_t own_buckets = 4096;
+    static constexpr std::int32_t max_buckets = bracket_table::buckets;
     static constexpr std::int64_t buckets_per_edge = 4;
-    // Past this many edges (128 KiB) the group locator fetches windows ahead.
-    static constexpr std::int32_t fetched_edges = 16384;
 
     // queries: how many queries the caller will locate with this object. It
     // decides only which probe order is used, never a position.
@@ -145,6 +147,13 @@ public:
     // search_segment's.
     template <bool Rising>
     class group_locator;
+
+    basic_batch_search(const basic_batch_search&) = delete;
+    basic_batch_search& operator=(const basic_batch_search&) = delete;
+    ~basic_batch_search()
+    {
+        if (lease_) return_bracket_table();
+    }
 
     probe_order order() const { return order_; }
     bool rising() const { return rising_; }
@@ -218,6 +227,15 @@ private:
                buckets < buckets_per_edge * n_)
             buckets *= 2;
         if (affordable < buckets || queries * 2 < n_) return;
+        if (buckets > own_buckets) {
+            lease_ = lease_bracket_table();
+            if (lease_) {
+                start_ = lease_->start;
+                probe_ = lease_->probe;
+            } else {
+                buckets = own_buckets;
+            }
+        }
         const double span = last_ - first_;
         scale_ = double(buckets) / span;
         top_ = double(buckets - 1);
@@ -244,6 +262,17 @@ private:
         order_ = probe_order::bracketed;
         window_ = widest + 1;
         cap_ = std::uint32_t(n_) - widest;
+        // The first probe of each bucket's window, x(s + half) with s its
+        // start moved down to the cap, so that a group reads it with its
+        // window start instead of after it.
+        if (window_ > 1) {
+            const std::uint32_t half = window_ / 2;
+            for (std::int32_t b = 0; b < buckets; ++b) {
+                const std::uint32_t s = std::uint32_t(start_[b]);
+                probe_[b] = read_element(x_, (s < cap_ ? s : cap_) + half - 1);
+            }
+            first_probe_tabled_ = true;
+        }
     }
 
     // start_[b] = the number of edges whose bucket is below b, b = 0..buckets.
@@ -312,7 +341,12 @@ private:
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
-    std::int32_t start_[max_buckets + 1];
+    bool first_probe_tabled_ = false;
+    bracket_table* lease_ = nullptr;
+    std::int32_t* start_ = own_start_;  // start_[b]: edges whose bucket is below b
+    double* probe_ = own_probe_;        // probe_[b]: the first probe of bucket b's window
+    std::int32_t own_start_[own_buckets + 1];
+    double own_probe_[own_buckets];
 };
 
 template <class Lanes>
@@ -326,8 +360,9 @@ public:
         : search_(s),
           x_(s.x_),
           start_(s.start_),
+          probe_(s.probe_),
           bracketed_(s.order_ == probe_order::bracketed),
-          fetch_(bracketed_ && s.n_ > fetched_edges),
+          first_probe_tabled_(s.first_probe_tabled_),
           window_(s.window_),
           first_(L::broadcast(s.first_)),
           last_(L::broadcast(s.last_)),
@@ -345,36 +380,16 @@ public:
     // whole numbers below 2^31, exact in double arithmetic).
     BLEND_ALWAYS_INLINE vec position(vec q) const
     {
-        vec p = zero_;
-        if (bracketed_) {
-            // bucket()'s operations in its order: max and min select as its
-            // comparisons do, NaN included. The window [s, s + widest]
-            // holds the bracket of q, moved down where it would reach past n.
-            p = L::min(L::to_double(L::gather_index(start_, bucket(q))), cap_);
-        }
-        // p counts the edges known to lie on the near side of q; each step
-        // probes x(p + half) and moves past it when it lies there too. The
-        // window is the same for every lane, so are the steps.
-        for (std::uint32_t len = window_; len > 1;) {
-            const std::uint32_t half = len / 2;
-            const vec up = L::add(p, L::broadcast(double(half)));
-            const vec edge = L::gather(x_, L::truncate(L::sub(up, one_)));
-            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
-            len -= half;
-        }
-        // The equality tests of find_interval, as in positions() of the
-        // scalar orders: rising, q == x(1) gets 1 and q >= x(n) gets n.
-        if (Rising) {
-            p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
-            p = L::select(L::less_equal(last_, q), n_, p);
-        }
+        vec p = located(q);
+        // rising, q == x(1) gets 1 (clamp_segment makes no difference)
+        if (Rising) p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
         return p;
     }
 
     BLEND_ALWAYS_INLINE typename L::index group(vec q) const
     {
         // clamp_segment: at most n - 1, then at least 1; then k - 1.
-        const vec k = L::max(L::min(position(q), last_segment_), one_);
+        const vec k = L::max(L::min(located(q), last_segment_), one_);
         return L::truncate(L::sub(k, one_));
     }
 
@@ -383,22 +398,43 @@ public:
         return clamp_segment(search_.locate_one(q), search_.n_);
     }
 
-    // Asks for the edges and values at the start of each lane's window, for
-    // queries located some groups later: past the caches, the first probe
-    // and the rows would otherwise each wait for memory in turn.
-    static constexpr bool fetches = true;
-    BLEND_ALWAYS_INLINE void fetch(vec q, const double* x, const double* y) const
+private:
+    // find_interval's position of each lane but for q == x(1) on rising
+    // edges, which may give 0 here where find_interval gives 1.
+    BLEND_ALWAYS_INLINE vec located(vec q) const
     {
-        if (!fetch_) return;
-        std::int32_t s[L::width];
-        L::store_index(s, L::gather_index(start_, bucket(q)));
-        for (int l = 0; l < L::width; ++l) {
-            blend_prefetch(x + s[l]);
-            blend_prefetch(y + s[l]);
+        vec p = zero_;
+        std::uint32_t len = window_;
+        if (bracketed_) {
+            // The window [s, s + widest] holds the bracket of q, moved down
+            // where it would reach past n.
+            const typename L::index b = bucket(q);
+            p = L::min(L::to_double(L::gather_index(start_, b)), cap_);
+            if (first_probe_tabled_) {
+                const std::uint32_t half = len / 2;
+                const vec edge = L::gather(probe_, b);
+                const vec up = L::add(p, L::broadcast(double(half)));
+                p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+                len -= half;
+            }
         }
+        // p counts the edges known to lie on the near side of q; each step
+        // probes x(p + half) and moves past it when it lies there too. The
+        // window is the same for every lane, so are the steps.
+        for (; len > 1;) {
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(p, L::broadcast(double(half)));
+            const vec edge = L::gather(x_, L::truncate(L::sub(up, one_)));
+            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            len -= half;
+        }
+        // rising, q >= x(n) gets n, also when x(n) repeats
+        if (Rising) p = L::select(L::less_equal(last_, q), n_, p);
+        return p;
     }
 
-private:
+    // bucket()'s operations in its order: max and min select as its
+    // comparisons do, NaN included.
     BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
     {
         vec t = L::mul(L::sub(q, first_), scale_);
@@ -409,8 +445,9 @@ private:
     const basic_batch_search& search_;
     const double* x_;
     const std::int32_t* start_;
+    const double* probe_;
     bool bracketed_;
-    bool fetch_;
+    bool first_probe_tabled_;
     std::uint32_t window_;
     vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
 };

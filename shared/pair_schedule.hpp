@@ -116,10 +116,6 @@ struct uniform_locator {
         return locate_group(lanes, q);
     }
     std::int32_t segment(double q) const { return grid.segment(q); }
-    // Nothing is fetched ahead: the grid needs no table, and the segment
-    // costs a division, which a guess at the rows would repeat.
-    static constexpr bool fetches = false;
-    void fetch(typename Lanes::vec, const double*, const double*) const {}
 };
 
 template <class Lanes>
@@ -151,14 +147,10 @@ void blend_groups(const Locator& locator, const double* x, const double* y, cons
 {
     using vec = typename Lanes::vec;
     using index = typename Lanes::index;
-    // Groups whose rows a locator fetches ahead of their turn.
-    constexpr std::int32_t ahead = 16 * Lanes::width;
     if (begin >= end) return;
     vec q = Lanes::load_aligned(xi + begin);
     index left = locator.group(q);
     for (std::int32_t j = begin; j < end; j += Lanes::width) {
-        if (Locator::fetches && end - j > ahead)
-            locator.fetch(Lanes::load_aligned(xi + j + ahead), x, y);
         vec next_q = q;
         index next_left = left;
         if (end - j > Lanes::width) {

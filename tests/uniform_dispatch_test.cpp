@@ -103,18 +103,19 @@ TEST_F(UniformDispatch, EveryBuiltPathCanBeForcedByName)
         EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
     }
     EXPECT_EQ(interp::find_kernel_path("none"), nullptr);
-    // The packed baseline of this processor, and no other, unless the
-    // build asked for the scalar fallback alone.
+    // The packed baseline of this processor and no other; with the scalar
+    // fallback (asked for, or on a processor without one) nothing else.
     const bool sse2 = interp::find_kernel_path("SSE2") != nullptr;
     const bool neon = interp::find_kernel_path("NEON") != nullptr;
-#if defined(BLEND_LANES_SCALAR)
-    EXPECT_EQ(interp::kernel_paths().size(), 1u);
-#elif defined(BLEND_PACKED_SSE2)
+#if defined(BLEND_PACKED_SSE2)
     EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
     EXPECT_TRUE(sse2 && !neon);
 #elif defined(BLEND_PACKED_NEON)
     EXPECT_TRUE(neon && !sse2);
     EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
+#else
+    EXPECT_FALSE(sse2 || neon);
+    EXPECT_EQ(interp::kernel_paths().size(), 1u);
 #endif
     EXPECT_NE(interp::find_kernel_path("scalar"), nullptr);
 }
