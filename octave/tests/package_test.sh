@@ -4,7 +4,7 @@
 # working functions with their help. Nothing outside the temporary folder is
 # touched: the install is local and every per-user folder points into it.
 # Given gdb as well, it then checks which kernel path the installed modules
-# run (package_wide_path.sh).
+# run (kernel_path_check.sh).
 #   package_test.sh <octave-cli> [<gdb>]
 set -eu
 octave=${1:-octave-cli}
@@ -30,4 +30,4 @@ modules="$modules}"
 
 run "pkg install -local '$tarball'"
 run "addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
-if [ -n "$gdb" ]; then sh "$here/package_wide_path.sh" "$octave" "$gdb" "$name" "$work"; fi
+if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi
