@@ -48,7 +48,7 @@ HOST_API void destroy_array(array* a);
 
 // Shorthands for the common inputs.
 HOST_API array* double_array(const std::vector<mx_size>& dims, const std::vector<double>& values,
-                    std::size_t offset = 0);
+                             std::size_t offset = 0);
 HOST_API array* double_column(const std::vector<double>& values, std::size_t offset = 0);
 HOST_API array* double_row(const std::vector<double>& values, std::size_t offset = 0);
 HOST_API array* int32_scalar(std::int32_t value);

@@ -104,8 +104,8 @@ public:
     {
         void* base = VirtualAlloc(nullptr, 3 * size_, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
         DWORD previous = 0;
-        if (base == nullptr ||
-            !VirtualProtect(static_cast<unsigned char*>(base) + size_, size_, PAGE_READWRITE, &previous)) {
+        if (base == nullptr || !VirtualProtect(static_cast<unsigned char*>(base) + size_, size_,
+                                               PAGE_READWRITE, &previous)) {
             ADD_FAILURE() << "no guarded page";
             if (base) VirtualFree(base, 0, MEM_RELEASE);
             return;

@@ -32,8 +32,9 @@ if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                     OUTPUT_VARIABLE blend_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(blend_runtime_dir "${blend_runtime_dll}" DIRECTORY)
+    set(blend_dll_dirs "${CMAKE_BINARY_DIR}/host:${blend_runtime_dir}:${BLEND_CROSS_ROOT}/lib")
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        "sh;${CMAKE_CURRENT_LIST_DIR}/../wine-run;${CMAKE_BINARY_DIR}/wine-prefix;${CMAKE_BINARY_DIR}/host:${blend_runtime_dir}:${BLEND_CROSS_ROOT}/lib"
+        "sh;${CMAKE_CURRENT_LIST_DIR}/../wine-run;${CMAKE_BINARY_DIR}/wine-prefix;${blend_dll_dirs}"
         CACHE STRING "Runs the Windows test binaries (wine, Debian packages wine and wine64)")
   endif()
 endif()
