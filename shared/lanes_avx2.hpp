@@ -85,12 +85,11 @@ struct avx2_lanes {
                                           base + _mm_extract_epi32(i, 3));
         return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
-        return _mm_setr_epi32(base[_mm_cvtsi128_si32(i)], base[_mm_extract_epi32(i, 1)],
-                              base[_mm_extract_epi32(i, 2)], base[_mm_extract_epi32(i, 3)]);
+        neighbours(base, 2 * _mm_cvtsi128_si32(i), 2 * _mm_extract_epi32(i, 1),
+                   2 * _mm_extract_epi32(i, 2), 2 * _mm_extract_epi32(i, 3), first, second);
     }
-    static vec to_double(index i) { return _mm256_cvtepi32_pd(i); }
 
     // Ordered comparisons (false where either is NaN) but not_less, which
     // is true there, as !(a < b) is.

@@ -72,13 +72,12 @@ struct sse2_lanes {
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
         return _mm_loadh_pd(_mm_load_sd(base + i0), base + i1);
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
-        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(base[i0]), _mm_cvtsi32_si128(base[i1]));
+        neighbours(base, 2 * i0, 2 * i1, first, second);
     }
-    static vec to_double(index i) { return _mm_cvtepi32_pd(i); }
 
     static mask less(vec a, vec b) { return _mm_cmplt_pd(a, b); }
     static mask not_less(vec a, vec b) { return _mm_cmpnlt_pd(a, b); }

@@ -230,8 +230,7 @@ private:
         if (buckets > own_buckets) {
             lease_ = lease_bracket_table();
             if (lease_) {
-                start_ = lease_->start;
-                probe_ = lease_->probe;
+                brackets_ = lease_->brackets;
             } else {
                 buckets = own_buckets;
             }
@@ -249,7 +248,7 @@ private:
         }
         std::uint32_t widest = 0;
         for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t w = std::uint32_t(start_[b + 1] - start_[b]);
+            const std::uint32_t w = std::uint32_t(brackets_[2 * b + 2] - brackets_[2 * b]);
             widest = w > widest ? w : widest;
         }
         // Halving over the whole vector takes about bisection_steps_ steps;
@@ -262,20 +261,20 @@ private:
         order_ = probe_order::bracketed;
         window_ = widest + 1;
         cap_ = std::uint32_t(n_) - widest;
-        // The first probe of each bucket's window, x(s + half) with s its
-        // start moved down to the cap, so that a group reads it with its
-        // window start instead of after it.
-        if (window_ > 1) {
-            const std::uint32_t half = window_ / 2;
-            for (std::int32_t b = 0; b < buckets; ++b) {
-                const std::uint32_t s = std::uint32_t(start_[b]);
-                probe_[b] = read_element(x_, (s < cap_ ? s : cap_) + half - 1);
-            }
-            first_probe_tabled_ = true;
+        // Each bucket's window start, moved down to the cap, and beside it
+        // the window's first probe x(s + half), so that a group reads both
+        // with one load per lane. (widest >= 1: the n edges lie in buckets.)
+        const std::uint32_t half = window_ / 2;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t start = std::uint32_t(brackets_[2 * b]);
+            const std::uint32_t s = start < cap_ ? start : cap_;
+            brackets_[2 * b] = double(s);
+            brackets_[2 * b + 1] = read_element(x_, s + half - 1);
         }
     }
 
-    // start_[b] = the number of edges whose bucket is below b, b = 0..buckets.
+    // The count of edges whose bucket is below b, for b = 0..buckets, into
+    // brackets_[2b] (exact as a double: counts are below 2^31).
     // Buckets never decrease along the edges, so one walk fills the table.
     template <bool Rising>
     void fill_starts(std::int32_t buckets)
@@ -287,7 +286,7 @@ private:
                 ++j;
                 bj = j < n_ ? bucket<Rising>(read_element(x_, j)) : buckets;
             }
-            start_[b] = j;
+            brackets_[2 * b] = double(j);
         }
     }
 
@@ -341,12 +340,10 @@ private:
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
-    bool first_probe_tabled_ = false;
     bracket_table* lease_ = nullptr;
-    std::int32_t* start_ = own_start_;  // start_[b]: edges whose bucket is below b
-    double* probe_ = own_probe_;        // probe_[b]: the first probe of bucket b's window
-    std::int32_t own_start_[own_buckets + 1];
-    double own_probe_[own_buckets];
+    // Per bucket b: [2b] the window start, [2b + 1] its first probe.
+    double* brackets_ = own_brackets_;
+    double own_brackets_[2 * (own_buckets + 1)];
 };
 
 template <class Lanes>
@@ -359,10 +356,8 @@ public:
     explicit group_locator(const basic_batch_search& s)
         : search_(s),
           x_(s.x_),
-          start_(s.start_),
-          probe_(s.probe_),
+          brackets_(s.brackets_),
           bracketed_(s.order_ == probe_order::bracketed),
-          first_probe_tabled_(s.first_probe_tabled_),
           window_(s.window_),
           first_(L::broadcast(s.first_)),
           last_(L::broadcast(s.last_)),
@@ -407,16 +402,13 @@ private:
         std::uint32_t len = window_;
         if (bracketed_) {
             // The window [s, s + widest] holds the bracket of q, moved down
-            // where it would reach past n.
-            const typename L::index b = bucket(q);
-            p = L::min(L::to_double(L::gather_index(start_, b)), cap_);
-            if (first_probe_tabled_) {
-                const std::uint32_t half = len / 2;
-                const vec edge = L::gather(probe_, b);
-                const vec up = L::add(p, L::broadcast(double(half)));
-                p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
-                len -= half;
-            }
+            // where it would reach past n; its first probe comes with it.
+            vec edge;
+            L::pairs(brackets_, bucket(q), p, edge);
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(p, L::broadcast(double(half)));
+            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            len -= half;
         }
         // p counts the edges known to lie on the near side of q; each step
         // probes x(p + half) and moves past it when it lies there too. The
@@ -444,10 +436,8 @@ private:
 
     const basic_batch_search& search_;
     const double* x_;
-    const std::int32_t* start_;
-    const double* probe_;
+    const double* brackets_;
     bool bracketed_;
-    bool first_probe_tabled_;
     std::uint32_t window_;
     vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
 };
