@@ -358,6 +358,7 @@ public:
           x_(s.x_),
           brackets_(s.brackets_),
           bracketed_(s.order_ == probe_order::bracketed),
+          last_repeats_(read_element(s.x_, s.n_ - 2) == s.last_),
           window_(s.window_),
           first_(L::broadcast(s.first_)),
           last_(L::broadcast(s.last_)),
@@ -375,16 +376,26 @@ public:
     // whole numbers below 2^31, exact in double arithmetic).
     BLEND_ALWAYS_INLINE vec position(vec q) const
     {
-        vec p = located(q);
-        // rising, q == x(1) gets 1 (clamp_segment makes no difference)
-        if (Rising) p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+        vec p = counted(q);
+        // On sorted edges the count answers find_interval but for its two
+        // equality tests on rising edges: q == x(1) gets 1, and q == x(n)
+        // gets n even where x(n) repeats. (Falling edges never repeat, so
+        // their counts are right at both ends; NaN keeps its count.)
+        if (Rising) {
+            p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+            p = L::select(L::less_equal(last_, q), n_, p);
+        }
         return p;
     }
 
     BLEND_ALWAYS_INLINE typename L::index group(vec q) const
     {
+        // The clamp makes 0 and 1 the same segment, and n and n - 1: only
+        // a repeated x(n) leaves a count that the clamp does not mend.
+        vec p = counted(q);
+        if (Rising && last_repeats_) p = L::select(L::less_equal(last_, q), n_, p);
         // clamp_segment: at most n - 1, then at least 1; then k - 1.
-        const vec k = L::max(L::min(located(q), last_segment_), one_);
+        const vec k = L::max(L::min(p, last_segment_), one_);
         return L::truncate(L::sub(k, one_));
     }
 
@@ -394,9 +405,9 @@ public:
     }
 
 private:
-    // find_interval's position of each lane but for q == x(1) on rising
-    // edges, which may give 0 here where find_interval gives 1.
-    BLEND_ALWAYS_INLINE vec located(vec q) const
+    // The count of edges on the near side of q: below it when rising, at or
+    // above it when falling.
+    BLEND_ALWAYS_INLINE vec counted(vec q) const
     {
         vec p = zero_;
         std::uint32_t len = window_;
@@ -420,8 +431,6 @@ private:
             p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
             len -= half;
         }
-        // rising, q >= x(n) gets n, also when x(n) repeats
-        if (Rising) p = L::select(L::less_equal(last_, q), n_, p);
         return p;
     }
 
@@ -438,6 +447,7 @@ private:
     const double* x_;
     const double* brackets_;
     bool bracketed_;
+    bool last_repeats_;
     std::uint32_t window_;
     vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
 };
