@@ -2,7 +2,7 @@
 // Locating several queries at once: a batch of searches run side by side, so
 // that their loads overlap instead of each query waiting on its own chain of
 // dependent loads. Every step of every lane is a compare and a conditional
-// move; no branch depends on the data.
+// move (or a packed compare and select); no branch depends on the data.
 //
 // Contract: for every query, and every edge vector that has passed
 // edges_monotonic (n >= 2), the position is exactly the one find_interval
@@ -20,8 +20,10 @@
 //   every lane is still searching; after that many steps each width is 1 or
 //   2, and one last step, taken only by the lanes at 2, finishes the search.
 //
-// - Halving: every lane keeps a base and all lanes share one remaining
-//   length, which shrinks by the same half for all of them. Its probes differ
+// - Halving: every lane keeps a count and all lanes share one remaining
+//   length, which shrinks by the same half for all of them, so a group of
+//   Lanes::width queries takes each step as packed operations (counts are
+//   whole numbers below 2^31, exact as doubles). Its probes differ
 //   from find_interval's, but on an edge vector free of NaN the comparison is
 //   monotone in j (a vector that passed the check and holds no NaN is sorted
 //   in the direction that x(1) < x(n) names, or is one infinity repeated,
@@ -40,6 +42,12 @@
 //   counts, built in one pass per call, leaves a search over the widest
 //   bracket instead of over n + 1 places. The clamp sends NaN to the end
 //   where find_interval puts it (bucket 0 rising, the last bucket falling).
+//   The table is sized to about four buckets per edge, as far as the queries
+//   pay for it: up to 4096 in the object itself (on the caller's stack), up
+//   to 131072 in the module's bracket_table when no other call holds it.
+//   Each bucket keeps its window start beside the window's first probe, so
+//   that a group reads both with one load per lane; with four buckets per
+//   edge that probe is often the only one.
 //
 // Knowing that the edges hold no NaN costs one pass over them, and the table
 // one more, so the faster orders are used only when the call has enough
