@@ -1,10 +1,12 @@
 #pragma once
-// The search method over a whole query vector, for both kernels: queries go
-// a batch at a time through batch_search, and each batch's weights and blends
-// are formed a group of queries per operation of a lane type. Every lane
-// goes through exactly the operations of the one-query rule, in the same
-// order, each rounded to double on its own, so each result is the double
-// that search_segment, segment_weight and blend give for its query.
+// Both methods over a whole table of values, for both kernels. One column
+// goes through the group schedule of pair_schedule.hpp; several go a block of
+// queries at a time: the block is located, its weights formed once, and then
+// every column blended from them, a column at a time. Edge vectors with NaN
+// keep find_interval's own probes (batch_search's bisection). Every lane goes
+// through exactly the operations of the one-query rule, in the same order,
+// each rounded to double on its own, so each result is the double that the
+// one-query rule of its method (segment, segment_weight, blend) gives.
 //
 // Layout: a value table of `columns` columns, column c starting at y + c*n;
 // a result table of the same columns, column c starting at yi + c*m. Every

@@ -11,9 +11,8 @@
 namespace interp {
 
 struct bracket_table {
-    static constexpr std::int32_t buckets = 131072;  // 1.5 MiB in all
-    std::int32_t start[buckets + 1];
-    double probe[buckets];
+    static constexpr std::int32_t buckets = 131072;  // 2 MiB in all
+    double brackets[2 * (buckets + 1)];
 };
 
 // The table, or nullptr while another call holds it. Every table leased is

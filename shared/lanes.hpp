@@ -15,11 +15,11 @@
 //   max(a, b) = a > b ? a : b and min(a, b) = a < b ? a : b (a NaN in a
 //   gives b, exactly as the scalar rule's comparisons do);
 //   truncate(v): toward zero into index (arguments lie in 0..2^31 - 2);
-//   load_index(p) and store_index(p, i): W int32 at any 4-byte boundary;
+//   store_index(p, i): W int32 at any 4-byte boundary;
 //   neighbours(base, i, left, right): left = base[i], right = base[i + 1],
 //   for i an index or a pointer to W int32;
-//   gather(base, i) = base[i] and gather_index(base, i) = base[i] (int32);
-//   to_double(i): each integer exactly as a double;
+//   pairs(base, i, first, second): first = base[2i], second = base[2i + 1];
+//   gather(base, i) = base[i];
 //   less(a, b) = a < b, less_equal(a, b) = a <= b (false where either is
 //   NaN) and not_less(a, b) = !(a < b) (true there), as masks;
 //   select(k, a, b) = k ? a : b;

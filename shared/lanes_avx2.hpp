@@ -47,8 +47,10 @@ struct avx2_lanes {
     static vec min(vec a, vec b) { return _mm256_min_pd(a, b); }
 
     static index truncate(vec v) { return _mm256_cvttpd_epi32(v); }
-    static index load_index(const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void store_index(std::int32_t* p, index i) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), i); }
+    static void store_index(std::int32_t* p, index i)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), i);
+    }
 
     // Each lane loads its two neighbours as one unaligned pair; the four
     // pairs are then transposed into left and right. (A gather would read
@@ -76,21 +78,20 @@ struct avx2_lanes {
         right = _mm256_unpackhi_pd(even, odd);
     }
 
-    // base[i] of each lane, for indices in vector form.
+    // base[i] of each lane, for indices in vector form; base need only be
+    // 4-byte aligned, so the lanes are read as elements.
     static vec gather(const double* base, index i)
     {
-        const __m128d low = _mm_loadh_pd(_mm_load_sd(base + _mm_cvtsi128_si32(i)),
-                                         base + _mm_extract_epi32(i, 1));
-        const __m128d high = _mm_loadh_pd(_mm_load_sd(base + _mm_extract_epi32(i, 2)),
-                                          base + _mm_extract_epi32(i, 3));
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+        return _mm256_setr_pd(read_element(base, _mm_cvtsi128_si32(i)),
+                              read_element(base, _mm_extract_epi32(i, 1)),
+                              read_element(base, _mm_extract_epi32(i, 2)),
+                              read_element(base, _mm_extract_epi32(i, 3)));
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
-        return _mm_setr_epi32(base[_mm_cvtsi128_si32(i)], base[_mm_extract_epi32(i, 1)],
-                              base[_mm_extract_epi32(i, 2)], base[_mm_extract_epi32(i, 3)]);
+        neighbours(base, 2 * _mm_cvtsi128_si32(i), 2 * _mm_extract_epi32(i, 1),
+                   2 * _mm_extract_epi32(i, 2), 2 * _mm_extract_epi32(i, 3), first, second);
     }
-    static vec to_double(index i) { return _mm256_cvtepi32_pd(i); }
 
     // Ordered comparisons (false where either is NaN) but not_less, which
     // is true there, as !(a < b) is.

@@ -52,10 +52,6 @@ struct neon_lanes {
     static vec min(vec a, vec b) { return vbslq_f64(vcltq_f64(a, b), a, b); }
 
     static index truncate(vec v) { return vmovn_s64(vcvtq_s64_f64(v)); }
-    static index load_index(const std::int32_t* p)
-    {
-        return vreinterpret_s32_u8(vld1_u8(reinterpret_cast<const std::uint8_t*>(p)));
-    }
     static void store_index(std::int32_t* p, index i)
     {
         vst1_u8(reinterpret_cast<std::uint8_t*>(p), vreinterpret_u8_s32(i));
@@ -87,12 +83,10 @@ struct neon_lanes {
         return vcombine_f64(vdup_n_f64(read_element(base, vget_lane_s32(i, 0))),
                             vdup_n_f64(read_element(base, vget_lane_s32(i, 1))));
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
-        return vset_lane_s32(base[vget_lane_s32(i, 1)], vdup_n_s32(base[vget_lane_s32(i, 0)]), 1);
+        neighbours(base, 2 * vget_lane_s32(i, 0), 2 * vget_lane_s32(i, 1), first, second);
     }
-    // Widened to 64 bits first, so that each conversion is exact.
-    static vec to_double(index i) { return vcvtq_f64_s64(vmovl_s32(i)); }
 
     // Ordered comparisons (false where either is NaN) but not_less, which
     // is true there, as !(a < b) is.

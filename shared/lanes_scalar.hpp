@@ -54,12 +54,6 @@ struct scalar_lanes {
     {
         return {{static_cast<std::int32_t>(v.lane[0]), static_cast<std::int32_t>(v.lane[1])}};
     }
-    static index load_index(const std::int32_t* p)
-    {
-        index i;
-        std::memcpy(i.lane, p, sizeof i.lane);
-        return i;
-    }
     static void store_index(std::int32_t* p, index i) { std::memcpy(p, i.lane, sizeof i.lane); }
 
     static void neighbours(const double* base, index i, vec& left, vec& right)
@@ -77,11 +71,11 @@ struct scalar_lanes {
     {
         return {{read_element(base, i.lane[0]), read_element(base, i.lane[1])}};
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
-        return {{base[i.lane[0]], base[i.lane[1]]}};
+        const std::int32_t twice[width] = {2 * i.lane[0], 2 * i.lane[1]};
+        neighbours(base, twice, first, second);
     }
-    static vec to_double(index i) { return {{double(i.lane[0]), double(i.lane[1])}}; }
 
     static mask less(vec a, vec b) { return {{a.lane[0] < b.lane[0], a.lane[1] < b.lane[1]}}; }
     static mask not_less(vec a, vec b)

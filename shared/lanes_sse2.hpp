@@ -40,8 +40,10 @@ struct sse2_lanes {
     static vec min(vec a, vec b) { return _mm_min_pd(a, b); }
 
     static index truncate(vec v) { return _mm_cvttpd_epi32(v); }
-    static index load_index(const std::int32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-    static void store_index(std::int32_t* p, index i) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), i); }
+    static void store_index(std::int32_t* p, index i)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), i);
+    }
 
     // SSE2 has no gather: each lane loads its two neighbours as one unaligned
     // pair, and the two pairs are transposed into left and right.
@@ -65,25 +67,28 @@ struct sse2_lanes {
         right = _mm_unpackhi_pd(a, b);
     }
 
-    // base[i] of each lane, for indices in vector form.
+    // base[i] of each lane, for indices in vector form; base need only be
+    // 4-byte aligned, so the lanes are read as elements.
     static vec gather(const double* base, index i)
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
-        return _mm_loadh_pd(_mm_load_sd(base + i0), base + i1);
+        return _mm_set_pd(read_element(base, i1), read_element(base, i0));
     }
-    static index gather_index(const std::int32_t* base, index i)
+    static void pairs(const double* base, index i, vec& first, vec& second)
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
-        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(base[i0]), _mm_cvtsi32_si128(base[i1]));
+        neighbours(base, 2 * i0, 2 * i1, first, second);
     }
-    static vec to_double(index i) { return _mm_cvtepi32_pd(i); }
 
     static mask less(vec a, vec b) { return _mm_cmplt_pd(a, b); }
     static mask not_less(vec a, vec b) { return _mm_cmpnlt_pd(a, b); }
     static mask less_equal(vec a, vec b) { return _mm_cmple_pd(a, b); }
-    static vec select(mask k, vec a, vec b) { return _mm_or_pd(_mm_and_pd(k, a), _mm_andnot_pd(k, b)); }
+    static vec select(mask k, vec a, vec b)
+    {
+        return _mm_or_pd(_mm_and_pd(k, a), _mm_andnot_pd(k, b));
+    }
     static mask unordered(vec a, vec b) { return _mm_cmpunord_pd(a, b); }
     static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
     static mask none() { return _mm_setzero_pd(); }

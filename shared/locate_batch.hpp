@@ -2,7 +2,7 @@
 // Locating several queries at once: a batch of searches run side by side, so
 // that their loads overlap instead of each query waiting on its own chain of
 // dependent loads. Every step of every lane is a compare and a conditional
-// move; no branch depends on the data.
+// move (or a packed compare and select); no branch depends on the data.
 //
 // Contract: for every query, and every edge vector that has passed
 // edges_monotonic (n >= 2), the position is exactly the one find_interval
@@ -20,8 +20,10 @@
 //   every lane is still searching; after that many steps each width is 1 or
 //   2, and one last step, taken only by the lanes at 2, finishes the search.
 //
-// - Halving: every lane keeps a base and all lanes share one remaining
-//   length, which shrinks by the same half for all of them. Its probes differ
+// - Halving: every lane keeps a count and all lanes share one remaining
+//   length, which shrinks by the same half for all of them, so a group of
+//   Lanes::width queries takes each step as packed operations (counts are
+//   whole numbers below 2^31, exact as doubles). Its probes differ
 //   from find_interval's, but on an edge vector free of NaN the comparison is
 //   monotone in j (a vector that passed the check and holds no NaN is sorted
 //   in the direction that x(1) < x(n) names, or is one infinity repeated,
@@ -40,6 +42,12 @@
 //   counts, built in one pass per call, leaves a search over the widest
 //   bracket instead of over n + 1 places. The clamp sends NaN to the end
 //   where find_interval puts it (bucket 0 rising, the last bucket falling).
+//   The table is sized to about four buckets per edge, as far as the queries
+//   pay for it: up to 4096 in the object itself (on the caller's stack), up
+//   to 131072 in the module's bracket_table when no other call holds it.
+//   Each bucket keeps its window start beside the window's first probe, so
+//   that a group reads both with one load per lane; with four buckets per
+//   edge that probe is often the only one.
 //
 // Knowing that the edges hold no NaN costs one pass over them, and the table
 // one more, so the faster orders are used only when the call has enough
@@ -230,8 +238,7 @@ private:
         if (buckets > own_buckets) {
             lease_ = lease_bracket_table();
             if (lease_) {
-                start_ = lease_->start;
-                probe_ = lease_->probe;
+                brackets_ = lease_->brackets;
             } else {
                 buckets = own_buckets;
             }
@@ -249,7 +256,7 @@ private:
         }
         std::uint32_t widest = 0;
         for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t w = std::uint32_t(start_[b + 1] - start_[b]);
+            const std::uint32_t w = std::uint32_t(brackets_[2 * b + 2] - brackets_[2 * b]);
             widest = w > widest ? w : widest;
         }
         // Halving over the whole vector takes about bisection_steps_ steps;
@@ -262,20 +269,20 @@ private:
         order_ = probe_order::bracketed;
         window_ = widest + 1;
         cap_ = std::uint32_t(n_) - widest;
-        // The first probe of each bucket's window, x(s + half) with s its
-        // start moved down to the cap, so that a group reads it with its
-        // window start instead of after it.
-        if (window_ > 1) {
-            const std::uint32_t half = window_ / 2;
-            for (std::int32_t b = 0; b < buckets; ++b) {
-                const std::uint32_t s = std::uint32_t(start_[b]);
-                probe_[b] = read_element(x_, (s < cap_ ? s : cap_) + half - 1);
-            }
-            first_probe_tabled_ = true;
+        // Each bucket's window start, moved down to the cap, and beside it
+        // the window's first probe x(s + half), so that a group reads both
+        // with one load per lane. (widest >= 1: the n edges lie in buckets.)
+        const std::uint32_t half = window_ / 2;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t start = std::uint32_t(brackets_[2 * b]);
+            const std::uint32_t s = start < cap_ ? start : cap_;
+            brackets_[2 * b] = double(s);
+            brackets_[2 * b + 1] = read_element(x_, s + half - 1);
         }
     }
 
-    // start_[b] = the number of edges whose bucket is below b, b = 0..buckets.
+    // The count of edges whose bucket is below b, for b = 0..buckets, into
+    // brackets_[2b] (exact as a double: counts are below 2^31).
     // Buckets never decrease along the edges, so one walk fills the table.
     template <bool Rising>
     void fill_starts(std::int32_t buckets)
@@ -287,7 +294,7 @@ private:
                 ++j;
                 bj = j < n_ ? bucket<Rising>(read_element(x_, j)) : buckets;
             }
-            start_[b] = j;
+            brackets_[2 * b] = double(j);
         }
     }
 
@@ -341,12 +348,10 @@ private:
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
-    bool first_probe_tabled_ = false;
     bracket_table* lease_ = nullptr;
-    std::int32_t* start_ = own_start_;  // start_[b]: edges whose bucket is below b
-    double* probe_ = own_probe_;        // probe_[b]: the first probe of bucket b's window
-    std::int32_t own_start_[own_buckets + 1];
-    double own_probe_[own_buckets];
+    // Per bucket b: [2b] the window start, [2b + 1] its first probe.
+    double* brackets_ = own_brackets_;
+    double own_brackets_[2 * (own_buckets + 1)];
 };
 
 template <class Lanes>
@@ -359,10 +364,9 @@ public:
     explicit group_locator(const basic_batch_search& s)
         : search_(s),
           x_(s.x_),
-          start_(s.start_),
-          probe_(s.probe_),
+          brackets_(s.brackets_),
           bracketed_(s.order_ == probe_order::bracketed),
-          first_probe_tabled_(s.first_probe_tabled_),
+          last_repeats_(read_element(s.x_, s.n_ - 2) == s.last_),
           window_(s.window_),
           first_(L::broadcast(s.first_)),
           last_(L::broadcast(s.last_)),
@@ -380,16 +384,26 @@ public:
     // whole numbers below 2^31, exact in double arithmetic).
     BLEND_ALWAYS_INLINE vec position(vec q) const
     {
-        vec p = located(q);
-        // rising, q == x(1) gets 1 (clamp_segment makes no difference)
-        if (Rising) p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+        vec p = counted(q);
+        // On sorted edges the count answers find_interval but for its two
+        // equality tests on rising edges: q == x(1) gets 1, and q == x(n)
+        // gets n even where x(n) repeats. (Falling edges never repeat, so
+        // their counts are right at both ends; NaN keeps its count.)
+        if (Rising) {
+            p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+            p = L::select(L::less_equal(last_, q), n_, p);
+        }
         return p;
     }
 
     BLEND_ALWAYS_INLINE typename L::index group(vec q) const
     {
+        // The clamp makes 0 and 1 the same segment, and n and n - 1: only
+        // a repeated x(n) leaves a count that the clamp does not mend.
+        vec p = counted(q);
+        if (Rising && last_repeats_) p = L::select(L::less_equal(last_, q), n_, p);
         // clamp_segment: at most n - 1, then at least 1; then k - 1.
-        const vec k = L::max(L::min(located(q), last_segment_), one_);
+        const vec k = L::max(L::min(p, last_segment_), one_);
         return L::truncate(L::sub(k, one_));
     }
 
@@ -399,24 +413,21 @@ public:
     }
 
 private:
-    // find_interval's position of each lane but for q == x(1) on rising
-    // edges, which may give 0 here where find_interval gives 1.
-    BLEND_ALWAYS_INLINE vec located(vec q) const
+    // The count of edges on the near side of q: below it when rising, at or
+    // above it when falling.
+    BLEND_ALWAYS_INLINE vec counted(vec q) const
     {
         vec p = zero_;
         std::uint32_t len = window_;
         if (bracketed_) {
             // The window [s, s + widest] holds the bracket of q, moved down
-            // where it would reach past n.
-            const typename L::index b = bucket(q);
-            p = L::min(L::to_double(L::gather_index(start_, b)), cap_);
-            if (first_probe_tabled_) {
-                const std::uint32_t half = len / 2;
-                const vec edge = L::gather(probe_, b);
-                const vec up = L::add(p, L::broadcast(double(half)));
-                p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
-                len -= half;
-            }
+            // where it would reach past n; its first probe comes with it.
+            vec edge;
+            L::pairs(brackets_, bucket(q), p, edge);
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(p, L::broadcast(double(half)));
+            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            len -= half;
         }
         // p counts the edges known to lie on the near side of q; each step
         // probes x(p + half) and moves past it when it lies there too. The
@@ -428,8 +439,6 @@ private:
             p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
             len -= half;
         }
-        // rising, q >= x(n) gets n, also when x(n) repeats
-        if (Rising) p = L::select(L::less_equal(last_, q), n_, p);
         return p;
     }
 
@@ -444,10 +453,9 @@ private:
 
     const basic_batch_search& search_;
     const double* x_;
-    const std::int32_t* start_;
-    const double* probe_;
+    const double* brackets_;
     bool bracketed_;
-    bool first_probe_tabled_;
+    bool last_repeats_;
     std::uint32_t window_;
     vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
 };

@@ -1,8 +1,10 @@
 #pragma once
-// The uniform-grid method over a whole query vector, written once for every
-// lane width. A path (SSE2 today) supplies a Lanes type with its packed
-// operations and instantiates blend_uniform<Lanes> in a translation unit built
-// with that path's flags; the schedule and the arithmetic live only here.
+// One column of queries located a group of Lanes::width at a time, written
+// once for every lane width and for both methods: the uniform grid locates
+// with uniform_locator, the search with basic_batch_search's group_locator.
+// A path supplies a Lanes type with its packed operations (lanes.hpp) and
+// instantiates the kernels in a translation unit built with that path's
+// flags (kernels_<name>.cpp); the schedule and the arithmetic live only here.
 //
 // Schedule, with W = Lanes::width:
 //   - Queries go through in groups of W, each read with one aligned load of
