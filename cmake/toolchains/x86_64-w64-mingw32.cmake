@@ -15,13 +15,7 @@ set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
 set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++-posix)
 
-# Libraries and packages come from the target's root only; programs (cmake,
-# objdump, wine) are the build machine's.
-set(CMAKE_FIND_ROOT_PATH ${BLEND_CROSS_ROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/target_root.cmake)
 
 # wine with a prefix of its own in the build folder, no debug chatter, and
 # the DLLs the test programs load on its search path: the substitute host's
