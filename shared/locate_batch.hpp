@@ -183,6 +183,11 @@ private:
         order_ = probe_order::halving;
         window_ = std::uint32_t(n) + 1;
         if (wanted == probe_order::bracketed) build_brackets(queries, insist);
+        // Halving over the whole vector takes the bisection's number of
+        // steps, and packed steps cost more than the bisection's branch-free
+        // scalar ones (measured: twice the time of a call of 10 queries on
+        // 16 edges), so a call keeps halving only with a table.
+        if (order_ == probe_order::halving && !insist) order_ = probe_order::bisection;
     }
 
     // With the direction fixed at compile time each probe is one ordered
