@@ -56,9 +56,9 @@ endif
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
 	@echo
-	$(DEMO_QUIET)if [ -f $(BUILD)/octave/colblend.mex ]; then \
+	$(DEMO_QUIET)if [ -f $(BUILD)/octave/colblend.oct ]; then \
 	  octave-cli --no-gui --norc --no-history --quiet \
-	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo"; \
+	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo('$(abspath $(BUILD))/octave-mex')"; \
 	else \
 	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing)"; \
 	fi
@@ -132,13 +132,13 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
 	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
 
-# Octave and its headers come first, so that the build makes the .mex modules.
+# Octave and its headers come first, so that the build makes the Octave modules.
 bench-peers: deps
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
-	  --plot $(PEERS_PLOT) --mex-dir $(BUILD)/octave
+	  --plot $(PEERS_PLOT) --oct-dir $(BUILD)/octave --mex-dir $(BUILD)/octave-mex
 
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # arm64 Linux (aarch64-linux-gnu-g++) and run under qemu-user. GoogleTest is

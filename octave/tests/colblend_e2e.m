@@ -233,7 +233,7 @@ function f = help_text ()
   % the .mex.
   f = 0;
   where = which ("colblend");
-  if (isempty (regexp (where, '\.mex$', "once")))
+  if (isempty (regexp (where, '\.(mex|oct)$', "once")))
     printf ("FAIL which colblend: '%s', expected the .mex\n", where);
     f += 1;
   endif

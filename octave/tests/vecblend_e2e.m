@@ -243,7 +243,7 @@ endfunction
 function f = help_text ()
   f = 0;
   where = which ("vecblend");
-  if (isempty (regexp (where, '\.mex$', "once")))
+  if (isempty (regexp (where, '\.(mex|oct)$', "once")))
     printf ("FAIL which vecblend: '%s', expected the .mex\n", where);
     f += 1;
   endif
