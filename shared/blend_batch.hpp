@@ -2,7 +2,7 @@
 // Both methods over a whole table of values, for both kernels. One column
 // goes through the group schedule of pair_schedule.hpp; several go a block of
 // queries at a time: the block is located, its weights formed once, and then
-// every column blended from them, a column at a time. Edge vectors with NaN
+// every column blended from them. Edge vectors with NaN
 // keep find_interval's own probes (batch_search's bisection). Every lane goes
 // through exactly the operations of the one-query rule, in the same order,
 // each rounded to double on its own, so each result is the double that the
@@ -39,11 +39,21 @@ struct located {
     double w[block];           // segment weights
 };
 
+// Rows a block's segments may spread over and still be left to the
+// caches: queries in order (or close together) need no fetching.
+constexpr std::int32_t unfetched_spread = 512;
+
 // Asks for the value rows that a block will blend, so that their loads
 // overlap the work on the block before it instead of stalling the blend.
 inline void prefetch_rows(const located& s, std::int32_t count, std::int64_t columns,
                           std::int64_t n, const double* y)
 {
+    std::int32_t lowest = s.left[0], highest = s.left[0];
+    for (std::int32_t j = 1; j < count; ++j) {
+        lowest = s.left[j] < lowest ? s.left[j] : lowest;
+        highest = s.left[j] > highest ? s.left[j] : highest;
+    }
+    if (highest - lowest <= unfetched_spread) return;
     const std::int64_t ahead = columns < prefetched_columns ? columns : prefetched_columns;
     for (std::int64_t c = 0; c < ahead; ++c)
         for (std::int32_t j = 0; j < count; ++j) blend_prefetch(y + c * n + s.left[j]);
@@ -68,28 +78,29 @@ BLEND_ALWAYS_INLINE void weights(const double* x, const double* q, std::int32_t 
 }
 
 // yl*w + yr*(1 - w), 1 - w formed from w, for every column and the queries
-// of the block, a column at a time: each column's rows and results are
-// then read and written in one sweep.
+// of the block, a group of queries at a time across all columns: the rows
+// of a group's queries and their results stay together, which keeps the
+// memory streams of the columns advancing side by side.
 template <class Lanes>
 BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::int64_t columns,
                                      std::int64_t n, std::int64_t m, const double* y, double* yi)
 {
     using L = Lanes;
     const typename L::vec one = L::broadcast(1.0);
-    for (std::int64_t c = 0; c < columns; ++c) {
-        const double* column = y + c * n;
-        double* out = yi + c * m;
-        std::int32_t j = 0;
-        for (; count - j >= L::width; j += L::width) {
-            const typename L::vec w = L::load(s.w + j);
-            const typename L::vec v = L::sub(one, w);
+    std::int32_t j = 0;
+    for (; count - j >= L::width; j += L::width) {
+        const typename L::vec w = L::load(s.w + j);
+        const typename L::vec v = L::sub(one, w);
+        for (std::int64_t c = 0; c < columns; ++c) {
             typename L::vec yl, yr;
-            L::neighbours(column, s.left + j, yl, yr);
-            L::store(out + j, L::add(L::mul(yl, w), L::mul(yr, v)));
+            L::neighbours(y + c * n, s.left + j, yl, yr);
+            L::store(yi + c * m + j, L::add(L::mul(yl, w), L::mul(yr, v)));
         }
-        for (; j < count; ++j) {
-            const double* row = column + s.left[j];
-            write_element(out, j, blend(read_element(row, 0), read_element(row, 1), s.w[j]));
+    }
+    for (; j < count; ++j) {
+        for (std::int64_t c = 0; c < columns; ++c) {
+            const double* row = y + c * n + s.left[j];
+            write_element(yi, c * m + j, blend(read_element(row, 0), read_element(row, 1), s.w[j]));
         }
     }
 }
@@ -127,7 +138,7 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
 // One column takes the group schedule of blend_scheduled; more go a block
 // at a time, each query located and weighted once for all columns.
 template <class Lanes, bool Scheduled, class Locator>
-void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
+BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
                  std::int64_t columns, const double* y, const double* xi, double* yi)
 {
     using L = Lanes;
@@ -183,7 +194,7 @@ void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_
 // The uniform-grid method for queries xi(1..m) and every column, with the
 // preconditions of blend_searched.
 template <class Lanes>
-void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+BLEND_ALWAYS_INLINE void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                          const double* y, const double* xi, double* yi)
 {
     blend_table<Lanes, true>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);

@@ -183,6 +183,11 @@ private:
         order_ = probe_order::halving;
         window_ = std::uint32_t(n) + 1;
         if (wanted == probe_order::bracketed) build_brackets(queries, insist);
+        // Halving over the whole vector takes the bisection's number of
+        // steps, and packed steps cost more than the bisection's branch-free
+        // scalar ones (measured: twice the time of a call of 10 queries on
+        // 16 edges), so a call keeps halving only with a table.
+        if (order_ == probe_order::halving && !insist) order_ = probe_order::bisection;
     }
 
     // With the direction fixed at compile time each probe is one ordered
@@ -269,14 +274,15 @@ private:
         order_ = probe_order::bracketed;
         window_ = widest + 1;
         cap_ = std::uint32_t(n_) - widest;
-        // Each bucket's window start, moved down to the cap, and beside it
-        // the window's first probe x(s + half), so that a group reads both
-        // with one load per lane. (widest >= 1: the n edges lie in buckets.)
+        // Each bucket's window start s, moved down to the cap, as the index
+        // s - 1 of the last edge it passes, and beside it the window's first
+        // probe x(s + half), so that a group reads both with one load per
+        // lane. (widest >= 1: the n edges lie in buckets.)
         const std::uint32_t half = window_ / 2;
         for (std::int32_t b = 0; b < buckets; ++b) {
             const std::uint32_t start = std::uint32_t(brackets_[2 * b]);
             const std::uint32_t s = start < cap_ ? start : cap_;
-            brackets_[2 * b] = double(s);
+            brackets_[2 * b] = double(s) - 1;
             brackets_[2 * b + 1] = read_element(x_, s + half - 1);
         }
     }
@@ -317,7 +323,7 @@ private:
             hi[j] = std::uint64_t(n_) + 1;
         }
         for (int s = 0; s < bisection_steps_; ++s) {
-#pragma GCC unroll 16
+            BLEND_UNROLL(16)
             for (int j = 0; j < B; ++j) {
                 const std::uint64_t mid = (lo[j] + hi[j]) >> 1;
                 const bool up = moves_up<Rising>(read_element(x_, mid - 1), qv[j]);
@@ -325,7 +331,7 @@ private:
                 hi[j] = up ? hi[j] : mid;
             }
         }
-#pragma GCC unroll 16
+        BLEND_UNROLL(16)
         for (int j = 0; j < B; ++j) {
             // Lanes at width 2 probe mid = lo + 1, that is x[lo]; lanes at
             // width 1 are done and probe x[0] harmlessly.
@@ -372,11 +378,11 @@ public:
           last_(L::broadcast(s.last_)),
           scale_(L::broadcast(s.scale_)),
           top_(L::broadcast(s.top_)),
-          cap_(L::broadcast(double(s.cap_))),
           zero_(L::broadcast(0.0)),
           one_(L::broadcast(1.0)),
           n_(L::broadcast(double(s.n_))),
-          last_segment_(L::broadcast(double(s.n_ - 1)))
+          last_index_(L::broadcast(double(s.n_ - 1))),
+          last_left_(L::broadcast(double(s.n_ - 2)))
     {
     }
 
@@ -384,7 +390,7 @@ public:
     // whole numbers below 2^31, exact in double arithmetic).
     BLEND_ALWAYS_INLINE vec position(vec q) const
     {
-        vec p = counted(q);
+        vec p = L::add(passed(q), one_);
         // On sorted edges the count answers find_interval but for its two
         // equality tests on rising edges: q == x(1) gets 1, and q == x(n)
         // gets n even where x(n) repeats. (Falling edges never repeat, so
@@ -400,11 +406,11 @@ public:
     {
         // The clamp makes 0 and 1 the same segment, and n and n - 1: only
         // a repeated x(n) leaves a count that the clamp does not mend.
-        vec p = counted(q);
-        if (Rising && last_repeats_) p = L::select(L::less_equal(last_, q), n_, p);
-        // clamp_segment: at most n - 1, then at least 1; then k - 1.
-        const vec k = L::max(L::min(p, last_segment_), one_);
-        return L::truncate(L::sub(k, one_));
+        vec c = passed(q);
+        if (Rising && last_repeats_) c = L::select(L::less_equal(last_, q), last_index_, c);
+        // clamp_segment on c + 1: at most n - 1, then at least 1; so the
+        // left edge k - 1 = c at most n - 2, then at least 0.
+        return L::truncate(L::max(L::min(c, last_left_), zero_));
     }
 
     std::int32_t segment(double q) const
@@ -413,33 +419,34 @@ public:
     }
 
 private:
-    // The count of edges on the near side of q: below it when rising, at or
-    // above it when falling.
-    BLEND_ALWAYS_INLINE vec counted(vec q) const
+    // The count of edges on the near side of q (below it when rising, at
+    // or above it when falling), less one: the 0-based index of the last
+    // such edge, -1 for none.
+    BLEND_ALWAYS_INLINE vec passed(vec q) const
     {
-        vec p = zero_;
+        vec c = L::sub(zero_, one_);
         std::uint32_t len = window_;
         if (bracketed_) {
             // The window [s, s + widest] holds the bracket of q, moved down
             // where it would reach past n; its first probe comes with it.
             vec edge;
-            L::pairs(brackets_, bucket(q), p, edge);
+            L::pairs(brackets_, bucket(q), c, edge);
             const std::uint32_t half = len / 2;
-            const vec up = L::add(p, L::broadcast(double(half)));
-            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            const vec up = L::add(c, L::broadcast(double(half)));
+            c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
             len -= half;
         }
-        // p counts the edges known to lie on the near side of q; each step
-        // probes x(p + half) and moves past it when it lies there too. The
-        // window is the same for every lane, so are the steps.
+        // Each step probes the edge half places on, x[c + half], and moves
+        // past it when it lies on the near side too. The window is the same
+        // for every lane, so are the steps.
         for (; len > 1;) {
             const std::uint32_t half = len / 2;
-            const vec up = L::add(p, L::broadcast(double(half)));
-            const vec edge = L::gather(x_, L::truncate(L::sub(up, one_)));
-            p = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, p);
+            const vec up = L::add(c, L::broadcast(double(half)));
+            const vec edge = L::gather(x_, L::truncate(up));
+            c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
             len -= half;
         }
-        return p;
+        return c;
     }
 
     // bucket()'s operations in its order: max and min select as its
@@ -457,7 +464,7 @@ private:
     bool bracketed_;
     bool last_repeats_;
     std::uint32_t window_;
-    vec first_, last_, scale_, top_, cap_, zero_, one_, n_, last_segment_;
+    vec first_, last_, scale_, top_, zero_, one_, n_, last_index_, last_left_;
 };
 
 template <class Lanes>

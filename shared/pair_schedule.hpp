@@ -171,7 +171,7 @@ void blend_groups(const Locator& locator, const double* x, const double* y, cons
 }
 
 template <class Locator>
-void blend_alone(const Locator& locator, const double* x, const double* y, const double* xi,
+BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y, const double* xi,
                  double* yi, std::int32_t j)
 {
     const double q = read_element(xi, j);
@@ -184,7 +184,7 @@ void blend_alone(const Locator& locator, const double* x, const double* y, const
 // One column, queries xi(1..m), located by `locator` (as uniform_locator);
 // the preconditions of blend_vector apply. Writes nothing when m <= 0.
 template <class Lanes, class Locator>
-void blend_scheduled(const Locator& locator, const double* x, std::int32_t m, const double* y,
+BLEND_ALWAYS_INLINE void blend_scheduled(const Locator& locator, const double* x, std::int32_t m, const double* y,
                      const double* xi, double* yi)
 {
     const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);

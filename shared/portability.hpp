@@ -20,6 +20,15 @@
 #define BLEND_ALWAYS_INLINE inline
 #endif
 
+// Unrolls the loop that follows n times: BLEND_UNROLL(16) before a `for`.
+// The lanes of a batch are independent; unrolled, their loads overlap.
+#if BLEND_GNU_COMPATIBLE
+#define BLEND_PRAGMA(text) _Pragma(#text)
+#define BLEND_UNROLL(n) BLEND_PRAGMA(GCC unroll n)
+#else
+#define BLEND_UNROLL(n)
+#endif
+
 // Asks for the cache line holding p, to be read soon. Only a hint: it never
 // faults, whatever p points at, and changes no result.
 BLEND_ALWAYS_INLINE void blend_prefetch(const void* p)

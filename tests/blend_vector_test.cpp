@@ -338,7 +338,9 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
             }
         }
     }
-    EXPECT_EQ(orders_seen.size(), 3u);
+    // A call halves only from a table; without one it bisects.
+    EXPECT_EQ(orders_seen, (std::set<interp::probe_order>{interp::probe_order::bisection,
+                                                           interp::probe_order::bracketed}));
 }
 
 // Long vectors, with the module's large bracket table and without it: a

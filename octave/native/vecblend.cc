@@ -48,10 +48,12 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 
 ## Refusals, each before a result exists.
 %!error id=MATLAB:vecblend:nargin vecblend (x, y)
+%!error id=MATLAB:vecblend:nargout [a, b] = vecblend (x, y, 2)
 %!error id=MATLAB:vecblend:inputType vecblend (x, int32 (y), 2)
 %!error id=MATLAB:vecblend:inputType vecblend (x, y, "ab")
 %!error id=MATLAB:vecblend:edgeShape vecblend (1, 5, 2)
 %!error id=MATLAB:vecblend:valueCount vecblend (x, y(1:3), 2)
+%!error id=MATLAB:vecblend:valueShape vecblend (x, [y; y], 2)
 %!error id=MATLAB:vecblend:methodType vecblend (x, y, 2, 1)
 %!error id=MATLAB:vecblend:tooLarge vecblend (x, y, zeros (2^31, 0))
 %!error id=MATLAB:colblend:monotonicity vecblend ([1 1 2], y, 2)
