@@ -1,9 +1,9 @@
 #pragma once
 // The one place that names what differs between compilers: forced inlining,
-// prefetch, the processor-feature query and symbol export. Every other file uses these and
-// no builtin or attribute of its own. An unknown compiler gets plain forms
-// that are always correct and at worst slower: ordinary inline, no prefetch,
-// and no processor feature beyond the baseline.
+// unrolling, prefetch, the processor-feature query and symbol export. Every
+// other file uses these and no builtin or attribute of its own. An unknown
+// compiler gets plain forms that are always correct and at worst slower:
+// ordinary inline, no prefetch, and no processor feature beyond the baseline.
 
 #if defined(__GNUC__) || defined(__clang__)
 #define BLEND_GNU_COMPATIBLE 1
