@@ -137,9 +137,10 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
 // (as detail::uniform_locator), with the preconditions of blend_searched.
 // One column takes the group schedule of blend_scheduled; more go a block
 // at a time, each query located and weighted once for all columns.
-template <class Lanes, bool Scheduled, class Locator>
-BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
-                 std::int64_t columns, const double* y, const double* xi, double* yi)
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x,
+                                     std::int32_t m, std::int64_t columns, const double* y,
+                                     const double* xi, double* yi)
 {
     using L = Lanes;
     if (m <= 0) return;
@@ -170,11 +171,11 @@ void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_
     const search_type search(x, n, m);
     if (search.order() != probe_order::bisection) {
         if (search.rising()) {
-            blend_table<Lanes, false>(typename search_type::template group_locator<true>(search), n, x,
-                               m, columns, y, xi, yi);
+            using locator = typename search_type::template group_locator<true>;
+            blend_table<Lanes>(locator(search), n, x, m, columns, y, xi, yi);
         } else {
-            blend_table<Lanes, false>(typename search_type::template group_locator<false>(search), n, x,
-                               m, columns, y, xi, yi);
+            using locator = typename search_type::template group_locator<false>;
+            blend_table<Lanes>(locator(search), n, x, m, columns, y, xi, yi);
         }
         return;
     }
@@ -194,10 +195,11 @@ void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_
 // The uniform-grid method for queries xi(1..m) and every column, with the
 // preconditions of blend_searched.
 template <class Lanes>
-BLEND_ALWAYS_INLINE void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m,
+                                             std::int64_t columns, const double* y,
+                                             const double* xi, double* yi)
 {
-    blend_table<Lanes, true>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
+    blend_table<Lanes>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace interp
