@@ -108,6 +108,7 @@ BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::
 // Every query of a call a block at a time, two blocks in flight: the next
 // block is located (locate(i, count, s) fills s.left for queries i..i+count-1),
 // and its rows fetched, before the current one is weighted and blended.
+// m >= 1.
 template <class Lanes, class Locate>
 BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int32_t m,
                                       std::int64_t columns, const double* y, const double* xi,
@@ -123,10 +124,13 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
     };
     int cur = 0;
     prepare(0, blocks[cur]);
-    for (std::int32_t i = 0; i < m; i += block) {
-        if (m - i > block) prepare(i + block, blocks[cur ^ 1]);
+    // i never passes m, which may be as large as 2^31 - 1.
+    for (std::int32_t i = 0;; i += block) {
+        const bool last = m - i <= block;
+        if (!last) prepare(i + block, blocks[cur ^ 1]);
         weights<Lanes>(x, xi + i, size(i), blocks[cur]);
         blend_block<Lanes>(blocks[cur], size(i), columns, n, m, y, yi + i);
+        if (last) break;
         cur ^= 1;
     }
 }
