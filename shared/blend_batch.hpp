@@ -108,6 +108,7 @@ BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::
 // Every query of a call a block at a time, two blocks in flight: the next
 // block is located (locate(i, count, s) fills s.left for queries i..i+count-1),
 // and its rows fetched, before the current one is weighted and blended.
+// m >= 1.
 template <class Lanes, class Locate>
 BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int32_t m,
                                       std::int64_t columns, const double* y, const double* xi,
@@ -123,10 +124,13 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
     };
     int cur = 0;
     prepare(0, blocks[cur]);
-    for (std::int32_t i = 0; i < m; i += block) {
-        if (m - i > block) prepare(i + block, blocks[cur ^ 1]);
+    // i never passes m, which may be as large as 2^31 - 1.
+    for (std::int32_t i = 0;; i += block) {
+        const bool last = m - i <= block;
+        if (!last) prepare(i + block, blocks[cur ^ 1]);
         weights<Lanes>(x, xi + i, size(i), blocks[cur]);
         blend_block<Lanes>(blocks[cur], size(i), columns, n, m, y, yi + i);
+        if (last) break;
         cur ^= 1;
     }
 }
@@ -137,9 +141,10 @@ BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int3
 // (as detail::uniform_locator), with the preconditions of blend_searched.
 // One column takes the group schedule of blend_scheduled; more go a block
 // at a time, each query located and weighted once for all columns.
-template <class Lanes, bool Scheduled, class Locator>
-BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
-                 std::int64_t columns, const double* y, const double* xi, double* yi)
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x,
+                                     std::int32_t m, std::int64_t columns, const double* y,
+                                     const double* xi, double* yi)
 {
     using L = Lanes;
     if (m <= 0) return;
@@ -170,11 +175,11 @@ void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_
     const search_type search(x, n, m);
     if (search.order() != probe_order::bisection) {
         if (search.rising()) {
-            blend_table<Lanes, false>(typename search_type::template group_locator<true>(search), n, x,
-                               m, columns, y, xi, yi);
+            using locator = typename search_type::template group_locator<true>;
+            blend_table<Lanes>(locator(search), n, x, m, columns, y, xi, yi);
         } else {
-            blend_table<Lanes, false>(typename search_type::template group_locator<false>(search), n, x,
-                               m, columns, y, xi, yi);
+            using locator = typename search_type::template group_locator<false>;
+            blend_table<Lanes>(locator(search), n, x, m, columns, y, xi, yi);
         }
         return;
     }
@@ -194,10 +199,11 @@ void blend_searched(std::int32_t n, const double* x, std::int32_t m, std::int64_
 // The uniform-grid method for queries xi(1..m) and every column, with the
 // preconditions of blend_searched.
 template <class Lanes>
-BLEND_ALWAYS_INLINE void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void blend_uniform_table(std::int32_t n, const double* x, std::int32_t m,
+                                             std::int64_t columns, const double* y,
+                                             const double* xi, double* yi)
 {
-    blend_table<Lanes, true>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
+    blend_table<Lanes>(detail::uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace interp

@@ -171,8 +171,8 @@ void blend_groups(const Locator& locator, const double* x, const double* y, cons
 }
 
 template <class Locator>
-BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y, const double* xi,
-                 double* yi, std::int32_t j)
+BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y,
+                                     const double* xi, double* yi, std::int32_t j)
 {
     const double q = read_element(xi, j);
     const std::int32_t k = locator.segment(q);
@@ -184,8 +184,8 @@ BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, co
 // One column, queries xi(1..m), located by `locator` (as uniform_locator);
 // the preconditions of blend_vector apply. Writes nothing when m <= 0.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void blend_scheduled(const Locator& locator, const double* x, std::int32_t m, const double* y,
-                     const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void blend_scheduled(const Locator& locator, const double* x, std::int32_t m,
+                                         const double* y, const double* xi, double* yi)
 {
     const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
     if (!s.grouped) {
