@@ -30,13 +30,37 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
-	$(BUILD)/demo/blend_demo $(BUILD)/modules
-	@if [ -f $(BUILD)/octave/colblend.mex ]; then \
-	  octave-cli --no-gui --norc --no-history --quiet \
-	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo"; \
+# `make demo` prints what it computes, under a heading per host. The build's
+# own output (cmake's progress, the sub-makes' directory lines) and the
+# commands show only with VERBOSE=1, or when the build fails.
+ifeq ($(VERBOSE),1)
+DEMO_QUIET :=
+else
+DEMO_QUIET := @
+endif
+
+demo: deps
+ifeq ($(VERBOSE),1)
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+else
+	@echo "Building the modules and the demo (VERBOSE=1 shows the build) ..."
+	@log=$$(mktemp); \
+	if { [ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS); } >"$$log" 2>&1 \
+	   && cmake --build $(BUILD) -j $(JOBS) >>"$$log" 2>&1; then \
+	  rm -f "$$log"; \
 	else \
-	  echo "Octave demo skipped: the Octave modules were not built (octave-cli or mkoctfile missing)"; \
+	  cat "$$log"; rm -f "$$log"; echo "the build failed" >&2; exit 1; \
+	fi
+endif
+	@echo
+	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
+	@echo
+	$(DEMO_QUIET)if [ -f $(BUILD)/octave/colblend.oct ]; then \
+	  octave-cli --no-gui --norc --no-history --quiet \
+	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo('$(abspath $(BUILD))/octave-mex')"; \
+	else \
+	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing)"; \
 	fi
 
 test: build
@@ -108,10 +132,10 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
 	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
 
-# Octave and its headers come first, so that the build makes the .mex modules.
+# Octave and its headers come first, so that the build makes the Octave modules.
 bench-peers: deps
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
-	  --plot $(PEERS_PLOT) --mex-dir $(BUILD)/octave
+	  --plot $(PEERS_PLOT) --oct-dir $(BUILD)/octave --mex-dir $(BUILD)/octave-mex

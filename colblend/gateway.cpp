@@ -1,8 +1,9 @@
 // colblend(x, y, xi [, method]): interpolates every column of the value table
 // y, given at the edges x, at the queries xi. The host calls MEXFUNCTION; the
-// inputs are checked in a fixed order (count, classes, shapes and sizes, then
-// the edges) before the result is created, and the error exit ends the call.
-// Nothing here has a destructor, since the error exit never returns.
+// inputs are checked in a fixed order (counts of inputs and outputs, classes,
+// shapes and sizes, then the edges) before the result is created, and the
+// error exit ends the call. Nothing here has a destructor, since the error
+// exit never returns.
 
 #include "../shared/edges.hpp"
 #include "../shared/gateway_support.hpp"
@@ -21,11 +22,18 @@ mx_size table_dims[3];
 using interp::array_shape;
 using interp::raise_error;
 
-void check_inputs(mx_int nrhs, const mx_handle* prhs)
+// Messages leave out the function's name: the host puts it in front.
+void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
     if (nrhs < 3) {
         raise_error("MATLAB:colblend:nargin",
-                    "colblend needs at least 3 inputs: edge vector, value table and query vector.");
+                    "At least 3 inputs are needed: edge vector, value table and query vector.");
+    }
+    // The host would hand out the result and then fail on the second output,
+    // after the caller's first variable was already assigned.
+    if (nlhs > 1) {
+        raise_error("MATLAB:colblend:nargout",
+                    "At most 1 output can be requested: the result table.");
     }
     if (!interp::is_real_full_double(&prhs[0])) {
         raise_error("MATLAB:colblend:inputType",
@@ -58,9 +66,16 @@ void check_inputs(mx_int nrhs, const mx_handle* prhs)
     }
     if (nrhs >= 4) {
         const array_shape method(&prhs[3]);
+        if (MXISCHAR(&prhs[3]) != 0) {
+            raise_error("MATLAB:colblend:methodType",
+                        "Input 4 (method code) must be an int32 array, not a text: method texts "
+                        "such as 'equi' belong to vecblend; use int32(1) for the uniform grid, "
+                        "or leave it out.");
+        }
         if (MXISINT32(&prhs[3]) == 0 || MXISCOMPLEX(&prhs[3]) != 0 || method.elements() < 1) {
             raise_error("MATLAB:colblend:methodType",
-                        "Input 4 (method code) must be an int32 array with at least one element.");
+                        "Input 4 (method code) must be an int32 array with at least one element: "
+                        "use int32(1) for the uniform grid, or leave it out.");
         }
     }
     if (edges.has_huge_extent()) {
@@ -79,10 +94,10 @@ void check_inputs(mx_int nrhs, const mx_handle* prhs)
 
 }  // namespace
 
-extern "C" HOST_API void MEXFUNCTION(const mx_int* /*nlhs*/, mx_handle* plhs, const mx_int* nrhs,
+extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const mx_int* nrhs,
                                      const mx_handle* prhs)
 {
-    check_inputs(*nrhs, prhs);
+    check_inputs(*nlhs, *nrhs, prhs);
 
     // Edge vector: n is the larger of its two dimensions.
     const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);

@@ -137,6 +137,7 @@ void vecblend_demo(const std::string& dir)
 int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "build/modules";
+    std::printf("== Substitute host (stand-ins for libmx and libmex), modules from %s ==\n", dir.c_str());
     colblend_demo(dir);
     vecblend_demo(dir);
     return 0;

@@ -57,6 +57,9 @@ expectation expect(const std::vector<array*>& in, vector_call& call)
     const std::vector<mx_size>& values = subhost::dims_of(in[1]);
     const std::vector<mx_size>& queries = subhost::dims_of(in[2]);
     if (!is_vector(edges) || claimed_elements(edges) < 2) allow("MATLAB:vecblend:edgeShape");
+    std::size_t values_above_one = 0;
+    for (mx_size d : values) values_above_one += d > 1 ? 1 : 0;
+    if (values_above_one > 1) allow("MATLAB:vecblend:valueShape");
     const mx_size n = std::max(edges[0], edges[1]);
     const auto held_values = std::min<std::size_t>(claimed_elements(values), count_limit);
     if (held_values < static_cast<std::size_t>(std::min(n, count_limit))) allow("MATLAB:vecblend:valueCount");

@@ -8,7 +8,8 @@
 //
 // An array may also claim more elements than it holds (an "unbacked" array),
 // so that dimensions of 2^31 and beyond can be offered without allocating
-// them; only the backed elements may be touched.
+// them; only the backed elements may be touched. Or its data may be memory
+// the caller lends it (array_options::borrowed).
 
 #include "../shared/host_api.hpp"
 
@@ -35,6 +36,10 @@ struct array_options {
     bool sparse = false;             // a flag only: the data stay full
     std::size_t offset = 0;          // 0, 4 or 8 bytes past a 16-byte boundary
     std::int64_t backed = -1;        // elements really held; -1 means all of them
+    // Data the caller owns, of every element the dimensions claim, used in
+    // place: never filled, copied or freed, and without guard bytes. For
+    // inputs only, e.g. an edge vector of 2^31 - 1 values over a mapping.
+    const void* borrowed = nullptr;
 };
 
 // A new array of the given extents, zero-filled.

@@ -78,6 +78,13 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
     }
 
     auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr};
+    if (options.borrowed != nullptr) {
+        a->held = claimed;
+        a->bytes = claimed * element_size(options.cls);
+        a->data = static_cast<unsigned char*>(const_cast<void*>(options.borrowed));
+        ++live_count;
+        return a;
+    }
     a->bytes = held * element_size(options.cls);
     const std::size_t total = (guard_bytes + options.offset + a->bytes + guard_bytes + 15) / 16 * 16;
     a->block = static_cast<unsigned char*>(std::aligned_alloc(16, total));
@@ -160,6 +167,7 @@ std::vector<double> values_of(const array* a)
 
 bool guards_intact(const array* a)
 {
+    if (a->block == nullptr) return true;  // borrowed data have no guards
     const unsigned char* front = a->block;
     const unsigned char* back = a->data + a->bytes;
     for (std::size_t i = 0; i < static_cast<std::size_t>(a->data - a->block); ++i) {

@@ -1,12 +1,14 @@
 % The modules inside Octave: the worked examples, then one line comparing
-% colblend with interp1 on a 1e6-query, 8-column table. Needs the folder
-% with colblend.mex (and vecblend.mex, when built) on the path.
-function blend_demo ()
+% colblend with interp1 on a 1e6-query, 8-column table, and, given the
+% folder of the MEX binding's modules, one line timing the native binding
+% against it. Needs the folder with colblend.oct (and vecblend.oct, when
+% built) on the path.
+function blend_demo (mex_dir = "")
   x = [0 1 2 3];
   y = 10 * [1 2 3] + ((1:4)').^2;
   xi = [-0.5 1.25 3.5];
-  printf ("Octave %s, colblend worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n", ...
-          version ());
+  printf ("== GNU Octave %s, modules from %s ==\n", version (), fileparts (which ("colblend")));
+  printf ("colblend, worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n");
   for code = int32 ([1 0])
     r = colblend (x, y, xi, code);
     printf ("  method %d, columns of the 3-by-3 result:%s\n", code, ...
@@ -16,7 +18,7 @@ function blend_demo ()
   if (exist ("vecblend") == 3)
     x = [0 1 3 7];
     y = [10 20 45 30];
-    printf ("Octave, vecblend example: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = 2\n");
+    printf ("vecblend, unequally spaced edges: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = 2\n");
     printf ("  \"equi\": %g   search: %g\n", vecblend (x, y, 2, "equi"), vecblend (x, y, 2));
   endif
 
@@ -33,9 +35,26 @@ function blend_demo ()
   search = best_time (@() colblend (x, y, q));
   reference = best_time (@() interp1 (x, y, q, "linear", "extrap"));
   worst = max (max (abs (colblend (x, y, q) - interp1 (x, y, q, "linear", "extrap"))));
-  printf (["Octave, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), %.1f ms (search), " ...
-           "interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; largest difference %.3g\n"], ...
+  printf (["colblend against interp1, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), " ...
+           "%.1f ms (search), interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; " ...
+           "largest difference %.3g\n"], ...
           1e3 * grid, 1e3 * search, 1e3 * reference, reference / grid, reference / search, worst);
+
+  % The same search call through the native binding (the .oct on the path)
+  % and through the MEX binding, alternating.
+  if (! isempty (mex_dir) && exist (fullfile (mex_dir, ["colblend." mexext()]), "file"))
+    [~, ~, ext] = fileparts (which ("colblend"));
+    native = Inf;
+    mex = Inf;
+    for k = 1:3
+      native = min (native, best_time (@() colblend (x, y, q)));
+      addpath (mex_dir);
+      mex = min (mex, best_time (@() colblend (x, y, q)));
+      rmpath (mex_dir);
+    endfor
+    printf (["colblend through the native binding (%s) against the MEX binding (.%s), the same search call: " ...
+             "%.1f ms against %.1f ms, %.1fx faster\n"], ext, mexext (), 1e3 * native, 1e3 * mex, mex / native);
+  endif
 endfunction
 
 % The shortest of five runs.

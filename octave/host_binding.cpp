@@ -3,8 +3,9 @@
 //
 // The host calls mexFunction, which forwards to the gateway's MEXFUNCTION in
 // the by-reference form. Every operation the gateway calls is defined here on
-// top of mex.h. Nothing here allocates: the error exit of the host unwinds
-// through these frames, so they hold only plain arrays.
+// top of mex.h. The error exit of the host unwinds through these frames, so
+// they hold only plain arrays; the one host allocation, for a text with a NUL
+// in it, is released before the print returns.
 //
 // Texts from the gateway carry no terminator. Those handed to the host are
 // copied into terminated, bounded buffers first, and messages always go
@@ -13,6 +14,8 @@
 #include "../shared/host_api.hpp"
 
 #include "mex.h"
+
+#include "host_texts.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,23 +34,9 @@ namespace {
 // inputs than this forwards the first slot_capacity of them.
 constexpr int slot_capacity = 32;
 
-// Identifiers and messages are short literals; longer ones are cut, not
-// overrun.
-constexpr std::size_t id_capacity = 128;
-constexpr std::size_t message_capacity = 1024;
 constexpr std::size_t print_chunk = 256;
 
 mxArray* array_of(const mx_handle* handle) { return reinterpret_cast<mxArray*>(*handle); }
-
-// Copies at most capacity - 1 characters of a text of the given length and
-// terminates the copy.
-void copy_terminated(const char* text, mx_textlen length, char* buffer, std::size_t capacity)
-{
-    std::size_t count = length > 0 ? static_cast<std::size_t>(length) : 0;
-    if (count > capacity - 1) count = capacity - 1;
-    if (count > 0) std::memcpy(buffer, text, count);
-    buffer[count] = '\0';
-}
 
 // One host character as a byte. Octave's characters are bytes already; a
 // wider character (MATLAB's UTF-16) outside ASCII becomes SUB, so that it can
@@ -61,23 +50,18 @@ char narrow(mxChar c)
     }
 }
 
-struct class_entry {
-    const char* name;
-    std::size_t length;
-    mxClassID id;
-};
-
-// Octave 7 has no mxClassIDFromClassName; the class names are MATLAB's.
-constexpr class_entry class_names[] = {
-    {"double", 6, mxDOUBLE_CLASS},   {"single", 6, mxSINGLE_CLASS},
-    {"int8", 4, mxINT8_CLASS},       {"uint8", 5, mxUINT8_CLASS},
-    {"int16", 5, mxINT16_CLASS},     {"uint16", 6, mxUINT16_CLASS},
-    {"int32", 5, mxINT32_CLASS},     {"uint32", 6, mxUINT32_CLASS},
-    {"int64", 5, mxINT64_CLASS},     {"uint64", 6, mxUINT64_CLASS},
-    {"char", 4, mxCHAR_CLASS},       {"logical", 7, mxLOGICAL_CLASS},
-    {"cell", 4, mxCELL_CLASS},       {"struct", 6, mxSTRUCT_CLASS},
-    {"function_handle", 15, mxFUNCTION_CLASS},
-};
+// mexPrintf formats into a C string, which ends at the first NUL; a text
+// that holds one goes to the host's fprintf as a character array instead.
+void print_with_nul(const char* text, mx_textlen text_len)
+{
+    const mwSize dims[2] = {1, static_cast<mwSize>(text_len)};
+    mxArray* args[2] = {mxCreateString("%s"), mxCreateCharArray(2, dims)};
+    mxChar* chars = mxGetChars(args[1]);
+    for (mx_textlen i = 0; i < text_len; ++i) chars[i] = static_cast<mxChar>(static_cast<unsigned char>(text[i]));
+    mexCallMATLAB(0, nullptr, 2, args, "fprintf");
+    mxDestroyArray(args[0]);
+    mxDestroyArray(args[1]);
+}
 
 }  // namespace
 
@@ -100,20 +84,15 @@ void MXCOPYPTRTOPTRARRAY730(const mx_size* const* source, mx_size* dest, const m
 
 mx_class MXCLASSIDFROMCLASSNAME(const char* name, mx_textlen name_len)
 {
-    for (const class_entry& entry : class_names) {
-        if (name_len == static_cast<mx_textlen>(entry.length) &&
-            std::memcmp(name, entry.name, entry.length) == 0) {
-            return static_cast<mx_class>(entry.id);
-        }
-    }
-    return static_cast<mx_class>(mxUNKNOWN_CLASS);
+    return host_texts::class_from_name(name, name_len);
 }
 
 mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, const mx_class* class_id,
                                   const mx_int* complexity)
 {
+    // The gateway writes every element: no zero fill.
     mxArray* created =
-        mxCreateNumericArray(static_cast<mwSize>(*ndim), reinterpret_cast<const mwSize*>(dims),
+        mxCreateUninitNumericArray(static_cast<mwSize>(*ndim), reinterpret_cast<const mwSize*>(dims),
                              static_cast<mxClassID>(*class_id), *complexity != 0 ? mxCOMPLEX : mxREAL);
     return reinterpret_cast<mx_handle>(created);
 }
@@ -127,18 +106,7 @@ mx_int MXGETSTRING730(const mx_handle* array, char* field, const mx_size* max_ch
     const bool text = mxIsChar(a);
     const mx_size length = text ? static_cast<mx_size>(mxGetNumberOfElements(a)) : 0;
     const mxChar* chars = length > 0 ? mxGetChars(a) : nullptr;
-
-    mx_size room = *max_chars < field_len ? *max_chars : field_len;
-    if (room < 0) room = 0;
-    const mx_size copied = length < room ? length : room;
-    for (mx_size i = 0; i < copied; ++i) field[i] = narrow(chars[i]);
-    for (mx_size i = copied; i < field_len; ++i) field[i] = ' ';
-
-    if (!text) return 1;
-    for (mx_size i = copied; i < length; ++i) {
-        if (narrow(chars[i]) != ' ') return 1;
-    }
-    return 0;
+    return host_texts::copy_text_field(text, chars, length, field, *max_chars, field_len, narrow);
 }
 
 mx_int MXISDOUBLE(const mx_handle* array) { return mxIsDouble(array_of(array)) ? 1 : 0; }
@@ -149,16 +117,20 @@ mx_int MXISSPARSE(const mx_handle* array) { return mxIsSparse(array_of(array)) ?
 
 void MEXERRMSGIDANDTXT(const char* id, const char* message, mx_textlen id_len, mx_textlen message_len)
 {
-    char id_text[id_capacity];
-    char message_text[message_capacity];
-    copy_terminated(id, id_len, id_text, sizeof id_text);
-    copy_terminated(message, message_len, message_text, sizeof message_text);
+    char id_text[host_texts::id_capacity];
+    char message_text[host_texts::message_capacity];
+    host_texts::copy_terminated(id, id_len, id_text, sizeof id_text);
+    host_texts::copy_terminated(message, message_len, message_text, sizeof message_text);
     mexErrMsgIdAndTxt(id_text, "%s", message_text);
     std::abort();  // the host's error exit does not return
 }
 
 mx_int MEXPRINTF(const char* text, mx_textlen text_len)
 {
+    if (text_len > 0 && std::memchr(text, '\0', static_cast<std::size_t>(text_len)) != nullptr) {
+        print_with_nul(text, text_len);
+        return static_cast<mx_int>(text_len);
+    }
     char chunk[print_chunk + 1];
     mx_textlen done = 0;
     while (done < text_len) {

@@ -43,13 +43,15 @@ __m128d difference_pair(const double* x, std::int32_t i)
 // failure is looked for once per block: a branch per pair would cost more
 // than the subtraction it guards. Past the first failure the rest of its
 // block is still read, all of it inside x[0..n-1], which changes nothing but
-// the time; the answer is the scalar loop's.
+// the time; the answer is the scalar loop's. The loop bounds compare i with
+// n less the step, never i plus the step with n: n - block cannot overflow
+// for n >= 2, where i + block would for n within a block of 2^31.
 template <bool Rising>
 bool differences_keep_direction(const double* x, std::int32_t n)
 {
     constexpr std::int32_t block = 64;
     std::int32_t i = 2;
-    for (; i + block <= n; i += block) {
+    for (; i <= n - block; i += block) {
         __m128d wrong0 = _mm_setzero_pd();
         __m128d wrong1 = _mm_setzero_pd();
         for (std::int32_t j = i; j < i + block; j += 4) {
@@ -59,7 +61,7 @@ bool differences_keep_direction(const double* x, std::int32_t n)
         if (_mm_movemask_pd(_mm_or_pd(wrong0, wrong1)) != 0) return false;
     }
     __m128d wrong = _mm_setzero_pd();
-    for (; i + 2 <= n; i += 2) wrong = _mm_or_pd(wrong, wrong_sign<Rising>(difference_pair(x, i)));
+    for (; i <= n - 2; i += 2) wrong = _mm_or_pd(wrong, wrong_sign<Rising>(difference_pair(x, i)));
     if (_mm_movemask_pd(wrong) != 0) return false;
     return differences_keep(x, i, n, Rising ? 1 : -1);
 }

@@ -4,7 +4,7 @@
 namespace interp {
 
 // Decides whether x(1..n) may serve as an edge vector. Needs n >= 2: x(1) and
-// x(2) are read whatever n is.
+// x(2) are read whatever n is. Any n up to 2^31 - 1: no counter steps past n.
 //
 // Works on the differences d(i) = x(i) - x(i-1), never on comparisons between
 // edges. The sign of a difference is -1 when d < 0 and +1 otherwise, so +0,

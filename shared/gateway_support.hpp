@@ -53,6 +53,12 @@ struct array_shape {
     }
     // Two dimensions and at most one of them above 1: a row, a column, or empty.
     bool is_vector() const { return ndims == 2 && (dims[0] <= 1 || dims[1] <= 1); }
+    mx_size extents_above_one() const
+    {
+        mx_size count = 0;
+        for (mx_size i = 0; i < ndims; ++i) count += dims[i] > 1 ? 1 : 0;
+        return count;
+    }
     bool has_huge_extent() const
     {
         for (mx_size i = 0; i < ndims; ++i) {

@@ -380,7 +380,8 @@ TEST_F(ColblendGateway, FallingEdgesAreAccepted)
 }
 
 // Refusals: each ends the call with its identifier, and a message that names
-// the input, before anything is created.
+// the input or says what to do, before anything is created. The checks run
+// in a fixed order: counts, classes, shapes and sizes, then the edges.
 
 using builder = void (*)(inputs&);
 
@@ -389,7 +390,10 @@ struct refusal_case {
     const char* id;
     const char* mentions;  // in the message
     builder make;
+    int outputs = 1;  // requested
 };
+
+constexpr char method_hint[] = "use int32(1) for the uniform grid, or leave it out.";
 
 constexpr refusal_case refusal_cases[] = {
     // the number of inputs
@@ -399,6 +403,18 @@ constexpr refusal_case refusal_cases[] = {
      [](inputs& in) {
          fill(in, {edges(), table()});
      }},
+    {"two inputs, two outputs", "MATLAB:colblend:nargin", "3 inputs",
+     [](inputs& in) { fill(in, {edges(), table()}); }, 2},
+    // the number of outputs, before anything about the inputs
+    {"two outputs", "MATLAB:colblend:nargout",
+     "At most 1 output can be requested: the result table.",
+     [](inputs& in) { fill(in, {edges(), table(), queries(), code(1)}); }, 2},
+    {"three outputs", "MATLAB:colblend:nargout", "At most 1 output",
+     [](inputs& in) { fill(in, {edges(), table(), queries()}); }, 3},
+    {"two outputs, int32 edges", "MATLAB:colblend:nargout", "At most 1 output",
+     [](inputs& in) { fill(in, {int32_array({4, 1}, {0, 1, 2, 3}), table(), queries()}); }, 2},
+    {"two outputs, edges rise then fall", "MATLAB:colblend:nargout", "At most 1 output",
+     [](inputs& in) { fill(in, {double_column({0, 1, 0.5, 2}), table(), queries()}); }, 2},
     // classes of inputs 1 to 3
     {"int32 edges", "MATLAB:colblend:inputType", "Input 1",
      [](inputs& in) {
@@ -468,25 +484,38 @@ constexpr refusal_case refusal_cases[] = {
          fill(in, {edges(), table(), double_array({1, 2, 2}, {0, 1, 2, 3})});
      }},
     // the method input
-    {"double 1 as method", "MATLAB:colblend:methodType", "Input 4",
+    {"double 1 as method", "MATLAB:colblend:methodType",
+     "Input 4 (method code) must be an int32 array with at least one element: "
+     "use int32(1) for the uniform grid, or leave it out.",
      [](inputs& in) {
          fill(in, {edges(), table(), queries(), double_column({1})});
      }},
-    {"single method", "MATLAB:colblend:methodType", "Input 4",
+    {"single method", "MATLAB:colblend:methodType", method_hint,
      [](inputs& in) {
          fill(in, {edges(), table(), queries(), single_array({1, 1})});
      }},
-    {"text method", "MATLAB:colblend:methodType", "Input 4",
-     [](inputs& in) {
-         fill(in, {edges(), table(), queries(), text_array("1")});
-     }},
-    {"0-by-0 int32 method", "MATLAB:colblend:methodType", "Input 4",
+    {"0-by-0 int32 method", "MATLAB:colblend:methodType", method_hint,
      [](inputs& in) {
          fill(in, {edges(), table(), queries(), int32_array({0, 0}, {})});
      }},
-    {"1-by-0 int32 method", "MATLAB:colblend:methodType", "Input 4",
+    {"1-by-0 int32 method", "MATLAB:colblend:methodType", method_hint,
      [](inputs& in) {
          fill(in, {edges(), table(), queries(), int32_array({1, 0}, {})});
+     }},
+    // a text: the method texts are vecblend's
+    {"text 'equi' as method", "MATLAB:colblend:methodType",
+     "Input 4 (method code) must be an int32 array, not a text: method texts such as 'equi' "
+     "belong to vecblend; use int32(1) for the uniform grid, or leave it out.",
+     [](inputs& in) {
+         fill(in, {edges(), table(), queries(), text_array("equi")});
+     }},
+    {"text '1' as method", "MATLAB:colblend:methodType", "belong to vecblend",
+     [](inputs& in) {
+         fill(in, {edges(), table(), queries(), text_array("1")});
+     }},
+    {"empty text as method", "MATLAB:colblend:methodType", "belong to vecblend",
+     [](inputs& in) {
+         fill(in, {edges(), table(), queries(), text_array("")});
      }},
     // dimensions beyond the 32-bit counts
     {"2^32 + 2 edges, whose low bits say 2", "MATLAB:colblend:tooLarge", "Input 1",
@@ -519,9 +548,11 @@ TEST_F(ColblendGateway, Refusals)
         inputs in;
         c.make(in);
         const std::size_t live = subhost::live_arrays();
-        const blendtest::result r = call(in);
+        const blendtest::result r = call(in, c.outputs);
         expect_error(r, c.id);
         EXPECT_NE(r.r.error_message.find(c.mentions), std::string::npos) << r.r.error_message;
+        // The host puts the function's name in front of the message.
+        EXPECT_EQ(r.r.error_message.find("colblend"), std::string::npos) << r.r.error_message;
         EXPECT_EQ(subhost::live_arrays(), live);
     }
 }

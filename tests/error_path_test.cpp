@@ -131,6 +131,13 @@ constexpr refusal refusals[] = {
              .add(subhost::double_row({0.5}));
      },
      "MATLAB:vecblend:edgeShape"},
+    {"values in a matrix", "vecblend",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1}))
+             .add(subhost::double_array({2, 2}, {1, 2, 3, 4}))
+             .add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape"},
     {"fewer values than edges", "vecblend",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2})).add(subhost::double_row({1, 2})).add(subhost::double_row({0.5}));

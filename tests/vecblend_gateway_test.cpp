@@ -179,15 +179,18 @@ TEST_F(VecblendGateway, ResultHasTheQueryArraysShapeAndEveryValue)
     }
 }
 
-TEST_F(VecblendGateway, ValueVectorShapeIsNeverRead)
+// A row, a column, or either in more dimensions, and longer than the edge
+// vector: only its first n values count. (A matrix is refused.)
+TEST_F(VecblendGateway, ValueVectorOfAnyOrientation)
 {
     const std::vector<double> extra{10, 20, 45, 30, 99, -99};
     std::vector<std::function<array*()>> value_arrays{
         [] { return subhost::double_row(unequal_y); },
         [] { return subhost::double_column(unequal_y); },
-        [] { return subhost::double_array({2, 2}, unequal_y); },
-        // longer than the edge vector: only the first four values count
+        [] { return subhost::double_array({1, 1, 4}, unequal_y); },
+        [] { return subhost::double_array({4, 1, 1}, unequal_y); },
         [&] { return subhost::double_row(extra); },
+        [&] { return subhost::double_array({6, 1}, extra); },
     };
     for (const char* method : {"", "equi"}) {
         for (std::size_t i = 0; i < value_arrays.size(); ++i) {
@@ -280,7 +283,16 @@ struct refusal_case {
     const char* name;
     std::function<void(inputs&)> build;
     const char* id;
+    const char* mentions = "";  // in the message
+    int outputs = 1;            // requested
 };
+
+// Valid inputs for the rows that refuse on something else.
+void add_valid(inputs& in)
+{
+    in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3}));
+    in.add(subhost::double_row({0.5}));
+}
 
 constexpr mx_size two_31 = mx_size{1} << 31;
 
@@ -288,7 +300,30 @@ const refusal_case refusals[] = {
     // number of inputs
     {"no inputs", [](inputs&) {}, "MATLAB:vecblend:nargin"},
     {"two inputs", [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})); },
-     "MATLAB:vecblend:nargin"},
+     "MATLAB:vecblend:nargin",
+     "At least 3 inputs are needed: edge vector, value vector and query array."},
+    {"two inputs, two outputs",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})); },
+     "MATLAB:vecblend:nargin", "3 inputs", 2},
+    // number of outputs, before anything about the inputs
+    {"two outputs", add_valid, "MATLAB:vecblend:nargout",
+     "At most 1 output can be requested: the result array.", 2},
+    {"two outputs, with equi",
+     [](inputs& in) {
+         add_valid(in);
+         in.add(subhost::text_array("equi"));
+     },
+     "MATLAB:vecblend:nargout", "At most 1 output", 2},
+    {"three outputs, int32 edges",
+     [](inputs& in) {
+         in.add(subhost::int32_scalar(1)).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:nargout", "At most 1 output", 3},
+    {"two outputs, edges rise then fall",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 0.5})).add(subhost::double_row({0, 1, 2})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:nargout", "At most 1 output", 2},
     // classes
     {"int32 edges",
      [](inputs& in) {
@@ -333,6 +368,39 @@ const refusal_case refusals[] = {
          in.add(subhost::double_row({0.5}));
      },
      "MATLAB:vecblend:edgeShape"},
+    // values in a matrix: read in storage order they would belong to no column
+    {"2-by-2 values for 4 edges",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({2, 2}, {0, 1, 2, 3}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape",
+     "Input 2 (value vector) must have at most one dimension above 1; for a table of values use "
+     "colblend."},
+    {"4-by-3 table for 4 edges",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({4, 3}, std::vector<double>(12, 1.0)));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape", "use colblend"},
+    {"4-by-1-by-2 values",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({4, 1, 2}, std::vector<double>(8, 1.0)));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape", "use colblend"},
+    {"1-by-2-by-2 values",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({1, 2, 2}, {0, 1, 2, 3}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape", "use colblend"},
+    {"2-by-2 values for 5 edges: the shape comes first",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2, 3, 4})).add(subhost::double_array({2, 2}, {0, 1, 2, 3}));
+         in.add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueShape", "use colblend"},
     // value count
     {"3 values for 4 edges",
      [](inputs& in) {
@@ -350,13 +418,14 @@ const refusal_case refusals[] = {
          in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
          in.add(subhost::int32_scalar(1));
      },
-     "MATLAB:vecblend:methodType"},
+     "MATLAB:vecblend:methodType",
+     "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."},
     {"double method",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
          in.add(subhost::double_row({1}));
      },
-     "MATLAB:vecblend:methodType"},
+     "MATLAB:vecblend:methodType", "use 'equi' for the uniform grid"},
     // 32-bit counts
     {"edges 1-by-2^31",
      [](inputs& in) { in.add(unbacked({1, two_31})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
@@ -389,7 +458,11 @@ TEST_F(VecblendGateway, RefusalsComeBeforeAnythingIsCreated)
         inputs in;
         c.build(in);
         const std::size_t before = subhost::live_arrays();
-        expect_refused(mod->call(in.list()), before, c.id, c.name);
+        const subhost::call_result r = mod->call(in.list(), c.outputs);
+        expect_refused(r, before, c.id, c.name);
+        EXPECT_NE(r.error_message.find(c.mentions), std::string::npos) << c.name << ": " << r.error_message;
+        // The host puts the function's name in front of the message.
+        EXPECT_EQ(r.error_message.find("vecblend"), std::string::npos) << c.name << ": " << r.error_message;
     }
 }
 

@@ -1,10 +1,10 @@
 // vecblend(x, y, xi [, method]): interpolates the value vector y, given at the
 // edges x, at every element of the query array xi; the text "equi" as the
 // fourth of exactly four inputs selects the uniform-grid method. The host
-// calls MEXFUNCTION; the inputs are checked in a fixed order (count, classes,
-// shapes and sizes, then the edges) before the result is created, and the
-// error exit ends the call. Nothing here has a destructor, since the error
-// exit never returns.
+// calls MEXFUNCTION; the inputs are checked in a fixed order (counts of inputs
+// and outputs, classes, shapes and sizes, then the edges) before the result is
+// created, and the error exit ends the call. Nothing here has a destructor,
+// since the error exit never returns.
 
 #include "../shared/edges.hpp"
 #include "../shared/gateway_support.hpp"
@@ -21,11 +21,18 @@ char method_field[10];
 using interp::array_shape;
 using interp::raise_error;
 
-void check_inputs(mx_int nrhs, const mx_handle* prhs)
+// Messages leave out the function's name: the host puts it in front.
+void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
     if (nrhs < 3) {
         raise_error("MATLAB:vecblend:nargin",
-                    "vecblend needs at least 3 inputs: edge vector, value vector and query array.");
+                    "At least 3 inputs are needed: edge vector, value vector and query array.");
+    }
+    // The host would hand out the result and then fail on the second output,
+    // after the caller's first variable was already assigned.
+    if (nlhs > 1) {
+        raise_error("MATLAB:vecblend:nargout",
+                    "At most 1 output can be requested: the result array.");
     }
     if (!interp::is_real_full_double(&prhs[0])) {
         raise_error("MATLAB:vecblend:inputType",
@@ -47,6 +54,14 @@ void check_inputs(mx_int nrhs, const mx_handle* prhs)
         raise_error("MATLAB:vecblend:edgeShape",
                     "Input 1 (edge vector) must be a row or column vector of at least 2 values.");
     }
+    // A matrix would be read in storage order as if it were one vector, which
+    // gives values that belong to no column. Any number of dimensions of 1
+    // and at most one longer: a row, a column, or one of those in N-D.
+    if (values.extents_above_one() > 1) {
+        raise_error("MATLAB:vecblend:valueShape",
+                    "Input 2 (value vector) must have at most one dimension above 1; "
+                    "for a table of values use colblend.");
+    }
     // Element counts saturate at count_limit, so an edge vector of 2^31 values
     // or more is left to tooLarge rather than reported here.
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
@@ -57,7 +72,9 @@ void check_inputs(mx_int nrhs, const mx_handle* prhs)
     }
     // Inputs after a fourth are never read, so a fifth makes the fourth unused.
     if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {
-        raise_error("MATLAB:vecblend:methodType", "Input 4 (method) must be a text.");
+        raise_error("MATLAB:vecblend:methodType",
+                    "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave "
+                    "it out.");
     }
     if (edges.has_huge_extent()) {
         raise_error("MATLAB:vecblend:tooLarge",
@@ -93,11 +110,11 @@ bool names_uniform_method(const char (&field)[sizeof method_field])
 
 }  // namespace
 
-extern "C" HOST_API void MEXFUNCTION(const mx_int* /*nlhs*/, mx_handle* plhs, const mx_int* nrhs,
+extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const mx_int* nrhs,
                                      const mx_handle* prhs)
 {
     const mx_int inputs = *nrhs;
-    check_inputs(inputs, prhs);
+    check_inputs(*nlhs, inputs, prhs);
 
     // Edge vector, a row or a column: n is the larger of its two dimensions.
     const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);

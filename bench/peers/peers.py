@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Peer comparison: the same data, in one run, through our modules (called
-from Octave when their .mex builds exist, and through the substitute host),
+from Octave through the native binding's .oct files and the MEX binding's
+.mex files when they are built, and through the substitute host),
 Octave's interp1(..., "linear", "extrap"), numpy.interp and
 scipy.interpolate.interp1d(..., fill_value="extrapolate").
 
 Prints a table of nanoseconds per query and of our speed-up over each peer,
 and writes a PNG plot of ns per query against n.
 
-    peers.py --build build --out build/bench-peers [--mex-dir DIR]
+    peers.py --build build --out build/bench-peers [--oct-dir DIR] [--mex-dir DIR]
 
 Queries lie inside the edges (numpy.interp has no extrapolation), in random
 order; edges are unequally spaced, so every system locates by search.
@@ -82,10 +83,10 @@ def processor():
         if mhz != "?" else model
 
 
-def run_octave(data_dir, mex_dir, results):
+def run_octave(data_dir, oct_dir, mex_dir, results):
     script_dir = os.path.dirname(os.path.abspath(__file__))
     expr = (f"addpath('{script_dir}'); "
-            f"peers_octave('{data_dir}', '{mex_dir or ''}', '{results}');")
+            f"peers_octave('{data_dir}', '{oct_dir or ''}', '{mex_dir or ''}', '{results}');")
     subprocess.run(["octave", "--no-gui", "--norc", "--quiet", "--eval", expr], check=True,
                    stdout=sys.stderr)
     rows = {}
@@ -107,8 +108,10 @@ def run_host(build, data_dir, module, name, cols, method=0):
 
 
 SYSTEMS = [
-    ("octave_colblend", "colblend in Octave"),
-    ("octave_vecblend", "vecblend in Octave"),
+    ("octave_native_colblend", "colblend in Octave, .oct"),
+    ("octave_native_vecblend", "vecblend in Octave, .oct"),
+    ("octave_colblend", "colblend in Octave, .mex"),
+    ("octave_vecblend", "vecblend in Octave, .mex"),
     ("host_colblend", "colblend, substitute host"),
     ("host_vecblend", "vecblend, substitute host"),
     ("octave_interp1", "Octave interp1"),
@@ -117,6 +120,8 @@ SYSTEMS = [
 ]
 # One colour and marker per system in every panel; ours solid, peers dashed.
 STYLES = {
+    "octave_native_colblend": ("tab:olive", "-D"),
+    "octave_native_vecblend": ("tab:brown", "-D"),
     "octave_colblend": ("tab:blue", "-o"),
     "octave_vecblend": ("tab:cyan", "-o"),
     "host_colblend": ("tab:purple", ":o"),
@@ -129,9 +134,11 @@ PEERS = ("octave_interp1", "numpy", "scipy")
 
 
 def ours(row, cols):
-    """Our best measure for a case: in Octave when the .mex builds exist,
-    else through the substitute host; vecblend for one column."""
-    order = ["octave_vecblend", "octave_colblend"] if cols == 1 else ["octave_colblend"]
+    """Our best measure for a case: in Octave through the native binding,
+    else the MEX binding, when they are built, else through the substitute
+    host; vecblend for one column."""
+    order = ["octave_native_vecblend", "octave_native_colblend"] if cols == 1 else ["octave_native_colblend"]
+    order += ["octave_vecblend", "octave_colblend"] if cols == 1 else ["octave_colblend"]
     order += ["host_vecblend", "host_colblend"] if cols == 1 else ["host_colblend"]
     for system in order:
         if row.get(system) is not None:
@@ -143,6 +150,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--out", default="build/bench-peers")
+    ap.add_argument("--oct-dir", default="", help="folder with colblend/vecblend .oct for Octave")
     ap.add_argument("--mex-dir", default="", help="folder with colblend/vecblend .mex for Octave")
     ap.add_argument("--plot", default=None, help="PNG path (default OUT/peers.png)")
     args = ap.parse_args()
@@ -150,6 +158,7 @@ def main():
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     mex_dir = os.path.abspath(args.mex_dir) if args.mex_dir else ""
+    oct_dir = os.path.abspath(args.oct_dir) if args.oct_dir else ""
     plot_path = os.path.abspath(args.plot or os.path.join(out, "peers.png"))
 
     rng = np.random.default_rng(20240611)
@@ -166,9 +175,10 @@ def main():
 
     results = {c: {} for c in cases}
     print("timing Octave ...", file=sys.stderr)
-    octave = run_octave(out, mex_dir, os.path.join(out, "octave_results.txt"))
+    octave = run_octave(out, oct_dir, mex_dir, os.path.join(out, "octave_results.txt"))
     for c in cases:
-        for system in ("octave_interp1", "octave_colblend", "octave_vecblend"):
+        for system in ("octave_interp1", "octave_native_colblend", "octave_native_vecblend",
+                       "octave_colblend", "octave_vecblend"):
             if (case_name(*c), system) in octave:
                 results[c][system] = octave[(case_name(*c), system)]
 
@@ -201,8 +211,8 @@ def main():
                      [f"{row[s]:.2f}" if row.get(s) is not None else "-" for s, _ in present])
     print_table(lines)
 
-    print("\nOur speed-up over each peer (ours = in Octave when built, else substitute host; "
-          "vecblend for one column when built)\n")
+    print("\nOur speed-up over each peer (ours = in Octave through the .oct when built, else the .mex, "
+          "else substitute host; vecblend for one column when built)\n")
     lines = [["n", "m", "cols", "ours"] + [label for s, label in SYSTEMS if s in PEERS]]
     for c in cases:
         row = results[c]

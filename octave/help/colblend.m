@@ -15,31 +15,59 @@
 %     Y       value table: n-by-d2 or n-by-d2-by-d3, one row per edge.
 %     XI      query vector: a row or a column of m values, or empty.
 %     METHOD  optional int32 method code (its first element is used):
+%               (none)    bisection search, the safe default: right for
+%                         every accepted X.
 %               int32(1)  uniform grid: the segment is found with one
 %                         division from X(1) and the spacing X(2) - X(1).
-%                         The fast path; exact only for equally spaced
-%                         edges.
-%               other     bisection search, valid for any accepted X.
-%             Without METHOD the search is used. Inputs after the fourth
-%             are ignored.
+%                         The fast path, exact only when the edges are
+%                         exactly equally spaced (see below).
+%               other     int32 codes: the search.
+%             A double 1 is refused: write int32(1). A text such as 'equi'
+%             is refused too: method texts belong to vecblend. Inputs after
+%             the fourth are ignored.
 %
-%   Output:
+%   Output (one only):
 %     YI      m-by-d2 (or m-by-d2-by-d3): Y's shape with m rows, whether XI
 %             is a row or a column. Empty when XI is empty.
 %
 %   Every value is Y(k)*w + Y(k+1)*(1 - w), w = 1 - (q - X(k))/(X(k+1) - X(k)),
 %   each operation rounded once (no fused multiply-add), so results are the
-%   same bit for bit on every machine. A NaN query gives NaN.
+%   same bit for bit on every machine.
+%
+%   Edge vectors, queries and methods that need care:
+%     - Repeated first edge, X(1) == X(2): refused (monotonicity error).
+%       Repeated last edge, X(n-1) == X(n), as a duplicated final time
+%       stamp gives: the last segment has zero width, so every query at or
+%       beyond X(n) gives NaN, with both methods. Drop the duplicate.
+%     - Queries Inf and -Inf give NaN, unless the two values of the end
+%       segment they extend have opposite signs (then Inf or -Inf). A NaN
+%       query gives NaN.
+%     - NaN edges: refused in a falling X, accepted in a rising one, but
+%       the results are then unreliable: queries in the segments next to an
+%       interior NaN give NaN, and a NaN first or last edge turns the
+%       search around, giving NaN or values from other segments anywhere.
+%       Remove NaN edges first.
+%     - Y needs exactly n rows; a longer or shorter table is refused.
+%     - The uniform grid is exact only for exactly equal spacing, every
+%       X(k) equal to X(1) + (k-1)*(X(2) - X(1)). For other edges it still
+%       takes the segment from X(1) and X(2) - X(1) and extends that
+%       segment's line: on X = [0 1 3 7] the query 2 lands in the segment
+%       from 3 to 7. Edges that are only nearly equally spaced (linspace,
+%       0:0.1:1, measured time stamps) may put a query close to an edge
+%       into the neighbouring segment, a difference in the last bits for
+%       rounding-level jitter but larger for larger jitter. When in doubt,
+%       leave METHOD out.
 %
 %   Errors (identifier, when):
 %     MATLAB:colblend:nargin        fewer than 3 inputs
+%     MATLAB:colblend:nargout       more than 1 output requested
 %     MATLAB:colblend:inputType     X, Y or XI not a real, full double array
 %     MATLAB:colblend:edgeShape     X not a row or column of at least 2 values
 %     MATLAB:colblend:tableShape    Y with more than 3 dimensions, or its
 %                                   number of rows not n
 %     MATLAB:colblend:queryShape    XI not a row or column vector
 %     MATLAB:colblend:methodType    METHOD not an int32 array with at least
-%                                   one element (int32(1), not 1)
+%                                   one element (int32(1), not 1 or 'equi')
 %     MATLAB:colblend:tooLarge      a dimension of 2^31 or more
 %     MATLAB:colblend:monotonicity  X neither rising nor strictly falling:
 %                                   "Edge vector must be monotonically
@@ -53,5 +81,7 @@
 %     % yi = [ 9.5   19.5   29.5
 %     %       15.25  25.25  35.25
 %     %       29.5   39.5   49.5 ]
+%     yi = colblend (x, y, [-0.5 1.25 3.5])  % the search: the same here,
+%                                            % and right for any X
 %
 %   See also vecblend, interp1.

@@ -12,32 +12,63 @@
 %     X       edge vector: a row or column of n >= 2 values. Either rising
 %             (X(2) > X(1), no later value below its predecessor; repeated
 %             values are allowed after the first pair) or strictly falling.
-%     Y       value vector of at least n values, any shape; Y(1:n) are used.
+%     Y       value vector of at least n values: a row, a column, or any
+%             array with at most one dimension above 1. Only Y(1:n) are
+%             used; values after them are ignored. A matrix is refused: use
+%             colblend for a table.
 %     XI      query array of any shape, empty included.
 %     METHOD  optional text (a char array; in MATLAB a string "equi" is
 %             refused), read only when it is exactly the fourth and last
 %             input:
+%               (none)    bisection search, the safe default: right for
+%                         every accepted X.
 %               'equi'    uniform grid (trailing blanks allowed): the segment
 %                         is found with one division from X(1) and the
 %                         spacing X(2) - X(1). The fast path, two queries at
-%                         a time; exact only for equally spaced edges.
-%               other     bisection search, valid for any accepted X. Case
-%                         and leading blanks count: 'EQUI' and ' equi'
-%                         select the search.
-%             With three inputs, or five and more, the search is used.
+%                         a time; exact only when the edges are exactly
+%                         equally spaced (see below).
+%               any other text: the search, without a warning. 'spline',
+%                         'nearest', 'linear', 'EQUI' and ' equi' all give
+%                         the linear interpolation of the search.
+%             With three inputs, or five and more, the search is used. A
+%             fourth input that is not a text is refused.
 %
-%   Output:
+%   Output (one only):
 %     YI      an array of XI's size: YI(j) is the value at XI(j).
 %
 %   Every value is Y(k)*w + Y(k+1)*(1 - w), w = 1 - (q - X(k))/(X(k+1) - X(k)),
 %   each operation rounded once (no fused multiply-add), so results are the
-%   same bit for bit on every machine and for both methods' code paths. A NaN
-%   query gives NaN.
+%   same bit for bit on every machine and for both methods' code paths.
+%
+%   Edge vectors, queries and methods that need care:
+%     - Repeated first edge, X(1) == X(2): refused (monotonicity error).
+%       Repeated last edge, X(n-1) == X(n), as a duplicated final time
+%       stamp gives: the last segment has zero width, so every query at or
+%       beyond X(n) gives NaN, with both methods. Drop the duplicate.
+%     - Queries Inf and -Inf give NaN, unless the two values of the end
+%       segment they extend have opposite signs (then Inf or -Inf). A NaN
+%       query gives NaN.
+%     - NaN edges: refused in a falling X, accepted in a rising one, but
+%       the results are then unreliable: queries in the segments next to an
+%       interior NaN give NaN, and a NaN first or last edge turns the
+%       search around, giving NaN or values from other segments anywhere.
+%       Remove NaN edges first.
+%     - The uniform grid is exact only for exactly equal spacing, every
+%       X(k) equal to X(1) + (k-1)*(X(2) - X(1)). For other edges it still
+%       takes the segment from X(1) and X(2) - X(1) and extends that
+%       segment's line (see the example). Edges that are only nearly
+%       equally spaced (linspace, 0:0.1:1, measured time stamps) may put a
+%       query close to an edge into the neighbouring segment, a difference
+%       in the last bits for rounding-level jitter but larger for larger
+%       jitter. When in doubt, leave METHOD out.
 %
 %   Errors (identifier, when):
 %     MATLAB:vecblend:nargin        fewer than 3 inputs
+%     MATLAB:vecblend:nargout       more than 1 output requested
 %     MATLAB:vecblend:inputType     X, Y or XI not a real, full double array
 %     MATLAB:vecblend:edgeShape     X not a row or column of at least 2 values
+%     MATLAB:vecblend:valueShape    Y with more than one dimension above 1
+%                                   (a table: use colblend)
 %     MATLAB:vecblend:valueCount    Y with fewer values than X
 %     MATLAB:vecblend:methodType    exactly four inputs and the fourth is not
 %                                   a text
@@ -50,8 +81,10 @@
 %
 %   Example:
 %     x = [0 1 3 7];  y = [10 20 45 30];
-%     vecblend (x, y, 2)            % 32.5, the search
+%     vecblend (x, y, 2)            % 32.5, the search: right for any X
 %     vecblend (x, y, 2, 'equi')    % 48.75: the grid 0:1:3 is assumed, so
 %                                   % 2 falls in segment 3, from 3 to 7
+%     vecblend (0:4, (0:4).^2, 2.5, 'equi')   % 6.5: equal spacing, the
+%                                             % same as the search
 %
 %   See also colblend, interp1.

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Writes the Octave package <name>-<version>.tar.gz into the folder given
 # (default dist/), from the sources in the tree: name and version come from
-# DESCRIPTION, and src/ gets copies of the module, shared and binding
-# sources in the tree's own layout, with the Makefile that pkg install runs.
+# DESCRIPTION, and src/ gets copies of the module, shared and native binding
+# sources in the tree's own layout, each module's DEFUN_DLD source <name>.cc
+# at its top and the help file it is documented from in help/, with the
+# Makefile that pkg install runs.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -15,10 +17,12 @@ version=$(sed -n 's/^Version: *//p' "$here/DESCRIPTION")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
-mkdir -p "$pkg/src/octave" "$pkg/src/help"
-cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$pkg/"
+mkdir -p "$pkg/src/octave/native" "$pkg/src/help"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
-cp "$root/octave/host_binding.cpp" "$root/octave/exports.map" "$pkg/src/octave/"
+cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
+cp "$root/octave/native/host_native.cpp" "$root/octave/native/host_native.hpp" \
+   "$root/octave/native/exports.map" "$root/octave/native/help_doc.sh" "$pkg/src/octave/native/"
 
 modules=""
 for dir in shared colblend vecblend; do
@@ -27,6 +31,7 @@ for dir in shared colblend vecblend; do
   cp "$root/$dir"/*.cpp "$root/$dir"/*.hpp "$pkg/src/$dir/"
   if [ -f "$root/$dir/gateway.cpp" ]; then
     cp "$root/octave/help/$dir.m" "$pkg/src/help/"
+    cp "$root/octave/native/$dir.cc" "$pkg/src/"
     modules="$modules $dir"
   fi
 done

@@ -1,6 +1,7 @@
-% The host operations over Octave's MEX API, through binding_probe.mex:
-% console output and the error exit with texts that hold format directives,
-% the text copy's field and status, and class names. Returns the number of
+% The host operations of either Octave binding, through binding_probe (.oct
+% over the native binding, .mex over the MEX API): console output and the
+% error exit with texts that hold format directives, the text copy's field
+% and status, class names, and inputs read in place. Returns the number of
 % failures.
 function failures = binding_e2e ()
   failures = 0;
@@ -8,6 +9,7 @@ function failures = binding_e2e ()
   failures += error_exit ();
   failures += text_copy ();
   failures += class_names ();
+  failures += inputs_in_place ();
   printf ("binding in Octave: %d failure(s)\n", failures);
 endfunction
 
@@ -22,6 +24,7 @@ function f = console ()
     "blanks only",          "    ",                 "\n"
     "empty",                "",                     "\n"
     "700 characters",       long,                   ["\n" long]
+    "NUL inside",           ["a" char(0) "b"],      ["\n" "a" char(0) "b"]
   };
   f = 0;
   for i = 1:rows (cases)
@@ -94,6 +97,20 @@ function f = class_names ()
   for i = 1:rows (cases)
     f += expect_equal (sprintf ("class of '%s'", cases{i, 1}), binding_probe (4, cases{i, 1}), ...
                        cases{i, 2});
+  endfor
+endfunction
+
+function f = inputs_in_place ()
+  % The probe writes -42 through the address that MXGETPR gives for its
+  % input: the caller's own array changes when that is its data, not a copy.
+  % Octave's MEX interface reads in place as well; the native binding must.
+  f = 0;
+  % name, array
+  cases = {"matrix", rand(50, 3); "row", [0.5 1.5 2.5 3.5]; "scalar", 7; "3-D", ones(2, 2, 2)};
+  for i = 1:rows (cases)
+    a = cases{i, 2};
+    binding_probe (5, a);
+    f += expect_equal (["caller's data, " cases{i, 1}], a(1), -42);
   endfor
 endfunction
 

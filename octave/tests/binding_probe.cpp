@@ -8,6 +8,10 @@
 //                                                 MXGETSTRING730 on a field
 //                                                 filled with 'x' beforehand
 //   binding_probe(4, name)                       the class identifier of name
+//   binding_probe(5, array)                      writes -42 into the first
+//                                                 element at MXGETPR's address,
+//                                                 so that a test sees whether
+//                                                 that is the caller's data
 
 #include "../../shared/host_api.hpp"
 #include "../../shared/message.hpp"
@@ -74,6 +78,13 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int*, mx_handle* plhs, const mx_in
         const mx_size length = whole_text(&prhs[1], text);
         plhs[0] = double_row(1);
         *MXGETPR(&plhs[0]) = MXCLASSIDFROMCLASSNAME(text, length);
+    } else if (op == 5) {
+        const mx_size* dims = MXGETDIMENSIONS730(&prhs[1]);
+        const mx_size ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[1]);
+        mx_size count = 1;
+        for (mx_size i = 0; i < ndims; ++i) count *= dims[i];
+        if (count > 0) *MXGETPR(&prhs[1]) = -42;
+        plhs[0] = double_row(0);
     } else {
         MEXERRMSGIDANDTXT("probe:op", "unknown operation", 8, 17);
     }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # check_leaks.sh BUILD [ROUNDS]: runs leak_calls(ROUNDS) in octave-cli under
-# valgrind with the modules of BUILD/octave, and fails when a block that
+# valgrind with the modules of BUILD/octave (the .oct files of the native
+# binding; MODULES=octave-mex for the .mex files), and fails when a block that
 # valgrind reports lost (definitely, indirectly or possibly) was allocated
 # with a frame of the modules' code on its stack. Octave's own losses are
 # counted in valgrind's summary but are not the modules' doing.
@@ -8,12 +9,13 @@ set -eu
 build=$(cd "${1:?usage: check_leaks.sh BUILD [ROUNDS]}" && pwd)
 rounds=${2:-200}
 here=$(cd "$(dirname "$0")" && pwd)
+modules=${MODULES:-octave}
 out=$build/check-leaks
 mkdir -p "$out"
-log=$out/valgrind.log
+log=$out/valgrind-$modules.log
 
-if [ ! -f "$build/octave/colblend.mex" ]; then
-  echo "no Octave modules in $build/octave: build with octave-cli and mkoctfile installed" >&2
+if ! ls "$build/$modules"/colblend.* >/dev/null 2>&1; then
+  echo "no Octave modules in $build/$modules: build with octave-cli and mkoctfile installed" >&2
   exit 1
 fi
 
@@ -25,7 +27,7 @@ status=0
 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=none \
   --keep-debuginfo=yes --num-callers=60 --log-file="$log" \
   octave-cli --no-gui --norc --no-history --quiet \
-  --eval "addpath('$here', '$build/octave'); exit(leak_calls($rounds) > 0)" || status=$?
+  --eval "addpath('$here', '$build/$modules'); exit(leak_calls($rounds) > 0)" || status=$?
 if [ $status -ne 0 ]; then
   echo "leak_calls failed under valgrind (exit $status); see $log" >&2
   exit 1
@@ -34,7 +36,7 @@ fi
 # One loss record runs from its "are ... lost" line to the next blank line.
 ours=$(awk '
   / are (definitely|indirectly|possibly) lost in loss record / { record = $0 "\n"; inside = 1; next }
-  inside && /^==[0-9]+== *$/ { if (record ~ /(colblend|vecblend)\.mex|gateway\.cpp|host_binding\.cpp|blend_(columns|vector)/) { n++; printf "%s", record > "/dev/stderr" } inside = 0; next }
+  inside && /^==[0-9]+== *$/ { if (record ~ /(colblend|vecblend)\.(mex|oct)|gateway\.cpp|host_binding\.cpp|host_native\.cpp|blend_(columns|vector)/) { n++; printf "%s", record > "/dev/stderr" } inside = 0; next }
   inside { record = record $0 "\n" }
   END { print n + 0 }' "$log")
 
@@ -43,4 +45,4 @@ if [ "$ours" -ne 0 ]; then
   echo "check-leaks: $ours loss record(s) with the modules' code on the stack (above); log: $log" >&2
   exit 1
 fi
-echo "check-leaks: $rounds rounds of refused and valid calls, nothing lost from the modules' code (log: $log)"
+echo "check-leaks: $rounds rounds of refused and valid calls through $build/$modules, nothing lost from the modules' code (log: $log)"

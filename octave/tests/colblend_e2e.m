@@ -113,6 +113,12 @@ function f = refusals ()
     "empty int32 method",     @() colblend (x, y, xi, int32 ([])),      "methodType"
     "int64 method",           @() colblend (x, y, xi, int64 (1)),       "methodType"
     "text method",            @() colblend (x, y, xi, "equi"),          "methodType"
+    % More than one output, before anything about the inputs
+    "two outputs",            @() call_with_outputs (2, @() colblend (x, y, xi)), "nargout"
+    "three outputs",          @() call_with_outputs (3, @() colblend (x, y, xi, int32 (1))), "nargout"
+    "two outputs, int32 edges", @() call_with_outputs (2, @() colblend (int32 (x), y, xi)), "nargout"
+    "two outputs, bad edges", @() call_with_outputs (2, @() colblend ([0 1 0.5 2], y, xi)), "nargout"
+    "two outputs, 2 inputs",  @() call_with_outputs (2, @() colblend (x, y)), "nargin"
     % Dimensions of 2^31 and more (empty arrays, so nothing is allocated)
     "huge query dimension",   @() colblend (x, y, zeros (big, 0)),      "tooLarge"
     "huge table dimension",   @() colblend (x, zeros (4, big, 0), xi),  "tooLarge"
@@ -121,6 +127,25 @@ function f = refusals ()
   for i = 1:rows (cases)
     f += expect_error (cases{i, 1}, cases{i, 2}, ["MATLAB:colblend:" cases{i, 3}], "colblend");
   endfor
+
+  % The messages that say what to do, exactly.
+  hint = "use int32(1) for the uniform grid, or leave it out.";
+  messages = {
+    "nargin",     @() colblend (x, y), ...
+                  "At least 3 inputs are needed: edge vector, value table and query vector."
+    "nargout",    @() call_with_outputs (2, @() colblend (x, y, xi)), ...
+                  "At most 1 output can be requested: the result table."
+    "methodType", @() colblend (x, y, xi, 1), ...
+                  ["Input 4 (method code) must be an int32 array with at least one element: " hint]
+    "methodType", @() colblend (x, y, xi, "equi"), ...
+                  ["Input 4 (method code) must be an int32 array, not a text: method texts " ...
+                   "such as 'equi' belong to vecblend; " hint]
+  };
+  for i = 1:rows (messages)
+    f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...
+                       ["MATLAB:colblend:" messages{i, 1}], "colblend", messages{i, 3});
+  endfor
+  f += expect_unassigned ("two outputs", @() colblend (x, y, xi));
 
   % The edge check: identifier and message are exact, with or without a
   % method, and no output is created.
@@ -208,13 +233,14 @@ function f = help_text ()
   % the .mex.
   f = 0;
   where = which ("colblend");
-  if (isempty (regexp (where, '\.mex$', "once")))
+  if (isempty (regexp (where, '\.(mex|oct)$', "once")))
     printf ("FAIL which colblend: '%s', expected the .mex\n", where);
     f += 1;
   endif
   text = evalc ("help colblend");
   for part = {"colblend (X, Y, XI, METHOD)", "int32(1)", "extrapolation", ...
-              "MATLAB:colblend:monotonicity", "MATLAB:colblend:tooLarge", "Example"}
+              "MATLAB:colblend:monotonicity", "MATLAB:colblend:tooLarge", "Example", ...
+              "MATLAB:colblend:nargout", "Repeated last edge", "exactly equal spacing"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help colblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;

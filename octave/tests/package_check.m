@@ -1,13 +1,19 @@
-% After `pkg load`: both functions run from the package's .mex files, give
-% the worked examples, print their help and pass their end-to-end tests,
-% built this time by mkoctfile with the package's Makefile. Returns the
-% number of failures.
+% After `pkg load`: both functions run from the package's .oct files (and
+% the package holds no other module file), give the worked examples, print
+% their help, pass their self-tests (test <name>, pkg test) and their
+% end-to-end tests, built this time by mkoctfile with the package's
+% Makefile. Returns the number of failures.
 function failures = package_check (install_root, modules)
   failures = 0;
   for i = 1:numel (modules)
     where = which (modules{i});
-    if (! strncmp (where, install_root, numel (install_root)) || isempty (regexp (where, '\.mex$', "once")))
-      printf ("FAIL which %s: '%s', expected a .mex under %s\n", modules{i}, where, install_root);
+    if (! strncmp (where, install_root, numel (install_root)) || isempty (regexp (where, '\.oct$', "once")))
+      printf ("FAIL which %s: '%s', expected a .oct under %s\n", modules{i}, where, install_root);
+      failures += 1;
+    endif
+    [passed, total] = test (modules{i}, "quiet");
+    if (total == 0 || passed != total)
+      printf ("FAIL test %s: %d of %d self-tests passed\n", modules{i}, passed, total);
       failures += 1;
     endif
     text = evalc (["help " modules{i}]);
@@ -29,6 +35,33 @@ function failures = package_check (install_root, modules)
       printf ("FAIL vecblend worked example\n");
       failures += 1;
     endif
+  endif
+  names = sprintf (" -o -name '%s.m'", modules{:});
+  [~, others] = system (sprintf ("find '%s' -name '*.mex'%s", install_root, names));
+  if (! isempty (strtrim (others)))
+    printf ("FAIL the package installs other module files:\n%s\n", others);
+    failures += 1;
+  endif
+  log = evalc ("pkg test linblend");
+  failed = regexp (log, 'FAIL\s+(\d+)', "tokens", "once");
+  passed = regexp (log, 'PASS\s+(\d+)', "tokens", "once");
+  if (isempty (passed) || str2double (passed{1}) == 0 || (! isempty (failed) && str2double (failed{1}) != 0))
+    printf ("FAIL pkg test linblend:\n%s\n", log);
+    failures += 1;
+  else
+    printf ("pkg test linblend: %s passed\n", passed{1});
+  endif
+  % The licence and this version's changes are installed with the package.
+  info = pkg ("list", "linblend");
+  licence = fileread (fullfile (info{1}.dir, "packinfo", "COPYING"));
+  if (isempty (strfind (licence, "BSD 3-Clause")) || isempty (strfind (licence, "The colblend and vecblend authors")))
+    printf ("FAIL installed COPYING:\n%s\n", licence);
+    failures += 1;
+  endif
+  changes = evalc ("news linblend");
+  if (isempty (strfind (changes, ["linblend " info{1}.version])))
+    printf ("FAIL news linblend:\n%s\n", changes);
+    failures += 1;
   endif
   for i = 1:numel (modules)
     failures += feval ([modules{i} "_e2e"]);

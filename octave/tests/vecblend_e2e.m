@@ -77,12 +77,13 @@ function f = shapes ()
       endif
     endfor
   endfor
-  % Only the value vector's first n values count, in any shape.
+  % Only the value vector's first n values count, in any orientation.
   q = [-0.5 0.5 2.25 4.5];
   want = vecblend (x, y, q);
   f += expect_equal ("row or column values", vecblend (x, y', q), want);
-  f += expect_equal ("values as a matrix", vecblend (x, [1 7 31; 3 15 99], q), want);
+  f += expect_equal ("values along the third dimension", vecblend (x, reshape (y, 1, 1, 5), q), want);
   f += expect_equal ("longer value vector", vecblend (x, [y 1e9 -1e9], q), want);
+  f += expect_equal ("longer value column", vecblend (x, [y 1e9 -1e9]', q, "equi"), want);
 endfunction
 
 function f = against_interp1 ()
@@ -140,11 +141,22 @@ function f = refusals ()
     "one edge",               @() vecblend (1, 5, 2),                   "edgeShape"
     "no edges",               @() vecblend (zeros (1, 0), y, 2),        "edgeShape"
     "3 values for 4 edges",   @() vecblend (x, y(1:3), 2),              "valueCount"
+    "values as a matrix",     @() vecblend (x, [10 45; 20 30], 2),      "valueShape"
+    "a 4-by-3 table",         @() vecblend (x, ones (4, 3), 2),         "valueShape"
+    "its transpose",          @() vecblend (x, ones (3, 4), 2, "equi"), "valueShape"
+    "1-by-2-by-2 values",     @() vecblend (x, ones (1, 2, 2), 2),      "valueShape"
+    "2-by-2 for 5 edges",     @() vecblend (0:4, ones (2, 2), 2),       "valueShape"
     "no values",              @() vecblend (x, [], 2),                  "valueCount"
     % The method input, exactly four inputs
     "double method",          @() vecblend (x, y, 2, 1),                "methodType"
     "int32 method",           @() vecblend (x, y, 2, int32 (1)),        "methodType"
     "cell method",            @() vecblend (x, y, 2, {"equi"}),         "methodType"
+    % More than one output, before anything about the inputs
+    "two outputs",            @() call_with_outputs (2, @() vecblend (x, y, 2)), "nargout"
+    "two outputs, equi",      @() call_with_outputs (2, @() vecblend (x, y, 2, "equi")), "nargout"
+    "two outputs, int32 edges", @() call_with_outputs (2, @() vecblend (int32 (x), y, 2)), "nargout"
+    "two outputs, bad edges", @() call_with_outputs (2, @() vecblend ([0 1 0.5 2], y, 2)), "nargout"
+    "two outputs, 2 inputs",  @() call_with_outputs (2, @() vecblend (x, y)), "nargin"
     % Dimensions of 2^31 and more (an empty array, so nothing is allocated)
     "huge query dimension",   @() vecblend (x, y, zeros (big, 0)),      "tooLarge"
     "huge 3-D query",         @() vecblend (x, y, zeros (1, big, 0)),   "tooLarge"
@@ -153,6 +165,24 @@ function f = refusals ()
   for i = 1:rows (cases)
     f += expect_error (cases{i, 1}, cases{i, 2}, ["MATLAB:vecblend:" cases{i, 3}], "vecblend");
   endfor
+
+  % The messages that say what to do, exactly.
+  messages = {
+    "nargin",     @() vecblend (x, y), ...
+                  "At least 3 inputs are needed: edge vector, value vector and query array."
+    "nargout",    @() call_with_outputs (2, @() vecblend (x, y, 2)), ...
+                  "At most 1 output can be requested: the result array."
+    "valueShape", @() vecblend (x, [10 20 45 30; 1 2 3 4], 2), ...
+                  ["Input 2 (value vector) must have at most one dimension above 1; " ...
+                   "for a table of values use colblend."]
+    "methodType", @() vecblend (x, y, 2, int32 (1)), ...
+                  "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."
+  };
+  for i = 1:rows (messages)
+    f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...
+                       ["MATLAB:vecblend:" messages{i, 1}], "vecblend", messages{i, 3});
+  endfor
+  f += expect_unassigned ("two outputs", @() vecblend (x, y, 2));
 
   % The edge check raises colblend's identifier and message, with or
   % without a method text, and creates no output.
@@ -213,13 +243,15 @@ endfunction
 function f = help_text ()
   f = 0;
   where = which ("vecblend");
-  if (isempty (regexp (where, '\.mex$', "once")))
+  if (isempty (regexp (where, '\.(mex|oct)$', "once")))
     printf ("FAIL which vecblend: '%s', expected the .mex\n", where);
     f += 1;
   endif
   text = evalc ("help vecblend");
   for part = {"vecblend (X, Y, XI, 'equi')", "extrapolation", "MATLAB:vecblend:valueCount", ...
-              "MATLAB:colblend:monotonicity", "Example"}
+              "MATLAB:colblend:monotonicity", "Example", "MATLAB:vecblend:valueShape", ...
+              "MATLAB:vecblend:nargout", "Repeated last edge", "exactly equal spacing", ...
+              "any other text"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help vecblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;

@@ -1,0 +1,278 @@
+// The host operations over Octave's C++ API, for oct-files.
+//
+// One call lives in a call_frame on call_gateway's stack: a record for each
+// input (the caller's octave_value, read in place) and for each array the
+// gateway creates. A handle is the address of such a record. The frame owns
+// everything the call makes, so when the error exit (Octave's error, an
+// exception) unwinds through the gateway, which holds nothing with a
+// destructor, the frame releases it all.
+//
+// Results: the buffer comes from std::allocator<double>, exactly as many
+// elements as the array has, is not filled (the kernels write every
+// element) and is adopted by Array<double>(T*, const dim_vector&), which
+// frees it with the same allocator: no zero fill, no copy.
+
+#include "host_native.hpp"
+
+#include "../../shared/host_api.hpp"
+
+#include <octave/oct.h>
+#include <octave/mxtypes.h>
+#include <octave/pager.h>
+
+#include "../host_texts.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+// Dimension lists are handed to the gateway in place, as 64-bit words.
+static_assert(sizeof(octave_idx_type) == sizeof(mx_size) && std::is_signed<octave_idx_type>::value,
+              "this Octave indexes with 32-bit integers: the native binding needs 64-bit "
+              "indexing; use the MEX binding (build/octave-mex) with this Octave");
+
+namespace {
+
+template <typename T, typename Alloc>
+constexpr bool adopts_std_allocator(const Array<T, Alloc>*)
+{
+    return std::is_same<Alloc, std::allocator<T>>::value;
+}
+// A buffer is adopted only by an Array that frees it with std::allocator.
+static_assert(adopts_std_allocator(static_cast<const Array<double>*>(nullptr)),
+              "this Octave's arrays use a polymorphic allocator: the native binding cannot hand "
+              "a result over without a copy; use the MEX binding (build/octave-mex) with this Octave");
+
+// The gateways read at most four inputs and fill one output; a call with more
+// inputs than this forwards the first slot_capacity of them.
+constexpr int slot_capacity = 32;
+// Arrays one call may create (the gateways create one).
+constexpr int created_capacity = 4;
+
+// Results of this size and more get transparent huge pages, as NumPy does:
+// the first touch of 4 KB pages costs more than the kernel's work.
+constexpr std::size_t huge_page_threshold = std::size_t{4} << 20;
+constexpr std::uintptr_t huge_page_size = std::uintptr_t{2} << 20;
+
+struct input_array {
+    const octave_value* value = nullptr;
+    std::optional<dim_vector> dims;
+    // A double input without elements of its own (a range, a diagonal
+    // matrix): its full form, made once.
+    std::optional<NDArray> full;
+};
+
+struct created_array {
+    double* data = nullptr;  // owned by the frame until handed to Octave
+    std::size_t count = 0;
+    std::optional<dim_vector> dims;
+};
+
+struct call_frame;
+call_frame* current_frame = nullptr;
+
+struct call_frame {
+    const char* name;
+    input_array inputs[slot_capacity];
+    created_array created[created_capacity];
+    int created_count = 0;
+
+    explicit call_frame(const char* function_name) : name(function_name) { current_frame = this; }
+    ~call_frame()
+    {
+        for (created_array& c : created) {
+            if (c.data != nullptr) std::allocator<double>().deallocate(c.data, c.count);
+        }
+        current_frame = nullptr;
+    }
+    call_frame(const call_frame&) = delete;
+    call_frame& operator=(const call_frame&) = delete;
+
+    created_array* created_of(const mx_handle* handle)
+    {
+        const std::uintptr_t at = *handle;
+        const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&created[0]);
+        const std::uintptr_t past = reinterpret_cast<std::uintptr_t>(&created[created_capacity]);
+        return at >= first && at < past ? reinterpret_cast<created_array*>(at) : nullptr;
+    }
+};
+
+input_array& input_of(const mx_handle* handle) { return *reinterpret_cast<input_array*>(*handle); }
+
+[[noreturn]] void binding_error(const char* message)
+{
+    error_with_id("Octave:native-binding", "%s: %s", current_frame->name, message);
+}
+
+dim_vector& dims_of(input_array& in)
+{
+    if (!in.dims) in.dims.emplace(in.value->dims());
+    return *in.dims;
+}
+
+void advise_huge_pages(double* data, std::size_t count)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const std::size_t bytes = count * sizeof(double);
+    if (bytes < huge_page_threshold) return;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + huge_page_size - 1) & ~(huge_page_size - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge_page_size - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)count;
+#endif
+}
+
+}  // namespace
+
+extern "C" {
+
+const mx_size* MXGETDIMENSIONS730(const mx_handle* array)
+{
+    if (created_array* c = current_frame->created_of(array)) {
+        return reinterpret_cast<const mx_size*>(&c->dims->xelem(0));
+    }
+    return reinterpret_cast<const mx_size*>(&dims_of(input_of(array)).xelem(0));
+}
+
+mx_size MXGETNUMBEROFDIMENSIONS730(const mx_handle* array)
+{
+    if (created_array* c = current_frame->created_of(array)) return c->dims->ndims();
+    return dims_of(input_of(array)).ndims();
+}
+
+void MXCOPYPTRTOPTRARRAY730(const mx_size* const* source, mx_size* dest, const mx_size* count)
+{
+    for (mx_size i = 0; i < *count; ++i) dest[i] = (*source)[i];
+}
+
+mx_class MXCLASSIDFROMCLASSNAME(const char* name, mx_textlen name_len)
+{
+    return host_texts::class_from_name(name, name_len);
+}
+
+mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, const mx_class* class_id,
+                                  const mx_int* complexity)
+{
+    call_frame& frame = *current_frame;
+    if (*class_id != mxDOUBLE_CLASS || *complexity != 0) {
+        binding_error("the native binding creates real double arrays only");
+    }
+    if (frame.created_count == created_capacity) binding_error("too many arrays created in one call");
+
+    created_array& c = frame.created[frame.created_count];
+    const int count = *ndim < 2 ? 2 : static_cast<int>(*ndim);
+    c.dims.emplace(dim_vector::alloc(count));
+    // As mxCreateNumericArray: a negative extent counts as 0, a missing one as 1.
+    for (int i = 0; i < count; ++i) c.dims->xelem(i) = i >= *ndim ? 1 : (dims[i] > 0 ? dims[i] : 0);
+    c.dims->chop_trailing_singletons();
+    // Octave's error for more elements than its index type holds; then
+    // std::bad_alloc, Octave's out-of-memory error, when there is no room.
+    c.count = static_cast<std::size_t>(c.dims->safe_numel());
+    c.data = std::allocator<double>().allocate(c.count);
+    ++frame.created_count;
+    advise_huge_pages(c.data, c.count);
+    return reinterpret_cast<mx_handle>(&c);
+}
+
+// Any class: colblend reads its int32 method code through this address.
+double* MXGETPR(const mx_handle* array)
+{
+    if (created_array* c = current_frame->created_of(array)) return c->data;
+    input_array& in = input_of(array);
+    if (in.full) return const_cast<double*>(in.full->data());
+    const void* data = in.value->mex_get_data();
+    if (data == nullptr && in.value->is_double_type() && !in.value->iscomplex() &&
+        !in.value->issparse()) {
+        in.full.emplace(in.value->array_value());
+        data = in.full->data();
+    }
+    return static_cast<double*>(const_cast<void*>(data));
+}
+
+mx_int MXGETSTRING730(const mx_handle* array, char* field, const mx_size* max_chars, mx_textlen field_len)
+{
+    const octave_value& value = *input_of(array).value;
+    const bool text = value.is_char_matrix();
+    const mx_size length = text ? static_cast<mx_size>(value.numel()) : 0;
+    const char* chars = length > 0 ? static_cast<const char*>(value.mex_get_data()) : nullptr;
+    if (length > 0 && chars == nullptr) {
+        // A text without stored characters of its own: read its full form.
+        const charNDArray full = value.char_array_value();
+        return host_texts::copy_text_field(text, full.data(), length, field, *max_chars, field_len,
+                                           [](char c) { return c; });
+    }
+    return host_texts::copy_text_field(text, chars, length, field, *max_chars, field_len,
+                                       [](char c) { return c; });
+}
+
+mx_int MXISDOUBLE(const mx_handle* array) { return input_of(array).value->is_double_type() ? 1 : 0; }
+mx_int MXISINT32(const mx_handle* array) { return input_of(array).value->is_int32_type() ? 1 : 0; }
+mx_int MXISCHAR(const mx_handle* array) { return input_of(array).value->is_char_matrix() ? 1 : 0; }
+mx_int MXISCOMPLEX(const mx_handle* array) { return input_of(array).value->iscomplex() ? 1 : 0; }
+mx_int MXISSPARSE(const mx_handle* array) { return input_of(array).value->issparse() ? 1 : 0; }
+
+// The same prefix as Octave's MEX interface puts in front of a message.
+void MEXERRMSGIDANDTXT(const char* id, const char* message, mx_textlen id_len, mx_textlen message_len)
+{
+    char id_text[host_texts::id_capacity];
+    char message_text[host_texts::message_capacity];
+    host_texts::copy_terminated(id, id_len, id_text, sizeof id_text);
+    host_texts::copy_terminated(message, message_len, message_text, sizeof message_text);
+    error_with_id(id_text, "%s: %s", current_frame->name, message_text);
+}
+
+mx_int MEXPRINTF(const char* text, mx_textlen text_len)
+{
+    if (text_len <= 0) return 0;
+    octave_stdout.write(text, static_cast<std::streamsize>(text_len));
+    return static_cast<mx_int>(text_len);
+}
+
+}  // extern "C"
+
+namespace host_native {
+
+octave_value_list call_gateway(const char* name, const octave_value_list& args, int nargout)
+{
+    call_frame frame(name);
+
+    mx_handle inputs[slot_capacity];
+    mx_handle outputs[slot_capacity] = {};
+    const int nrhs = args.length() < slot_capacity ? static_cast<int>(args.length()) : slot_capacity;
+    for (int i = 0; i < nrhs; ++i) {
+        frame.inputs[i].value = &args(i);
+        inputs[i] = reinterpret_cast<mx_handle>(&frame.inputs[i]);
+    }
+    const int nlhs = nargout < 0 ? 0 : (nargout < slot_capacity ? nargout : slot_capacity);
+    const mx_int nlhs_arg = nlhs;
+    const mx_int nrhs_arg = nrhs;
+    MEXFUNCTION(&nlhs_arg, outputs, &nrhs_arg, inputs);
+
+    // As through the MEX interface: one slot at least, a slot left empty
+    // stays undefined.
+    const int slots = nlhs < 1 ? 1 : nlhs;
+    octave_value_list results(slots);
+    for (int i = 0; i < slots; ++i) {
+        if (outputs[i] == 0) continue;
+        if (created_array* c = frame.created_of(&outputs[i])) {
+            if (c->data == nullptr) binding_error("an output slot holds an array handed over already");
+            // The frame owns the buffer until the Array has adopted it.
+            Array<double> adopted(c->data, *c->dims);
+            c->data = nullptr;
+            results(i) = NDArray(adopted);
+        } else {
+            results(i) = *input_of(&outputs[i]).value;
+        }
+    }
+    return results;
+}
+
+}  // namespace host_native
