@@ -114,7 +114,11 @@ clean:
 # Each installs its own packages, so the test set-up stays lean.
 BENCH_PACKAGES := libbenchmark-dev
 PEER_PACKAGES := octave liboctave-dev python3-numpy python3-scipy python3-matplotlib
-BENCH_ARGS ?=
+# Every benchmark's repetitions interleaved with the others', so that a slow
+# spell on a shared machine hits all of them alike; the ratios printed at the
+# end take each benchmark's fastest repetition.
+BENCH_ARGS ?= --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+              --benchmark_min_time=0.2
 PEERS_PLOT ?= bench/peers/peers.png
 # Timings move by tens of percent when the scheduler migrates a run between
 # cores; every timed process is pinned to one core (empty: not pinned).

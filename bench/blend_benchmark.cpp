@@ -19,11 +19,12 @@
 #include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/uniform_paths.hpp"
+#include "shared/kernel_paths.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -85,19 +86,19 @@ void BM_colblend(benchmark::State& state)
     per_query(state, m);
 }
 
-void BM_vecblend(benchmark::State& state, const interp::uniform_path* path)
+void BM_vecblend(benchmark::State& state, const interp::kernel_path* path)
 {
     const auto method = std::int32_t(state.range(0));
     const auto n = std::int32_t(state.range(1));
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
-    interp::force_uniform_path(path);
+    interp::force_kernel_path(path);
     for (auto _ : state) {
         interp::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
-    interp::force_uniform_path(nullptr);
+    interp::force_kernel_path(nullptr);
     if (path) state.SetLabel(path->name);
     per_query(state, m);
 }
@@ -179,13 +180,82 @@ void register_vecblend()
 {
     benchmark::RegisterBenchmark("BM_vecblend_search", BM_vecblend, nullptr)
         ->Apply([](auto* b) { one_column_sizes(b, 0); });
-    for (const interp::uniform_path& path : interp::uniform_paths()) {
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
         if (!path.supported()) continue;
         benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
                                      BM_vecblend, &path)
             ->Apply([](auto* b) { one_column_sizes(b, 1); });
+        benchmark::RegisterBenchmark(("BM_vecblend_search/" + std::string(path.name)).c_str(),
+                                     BM_vecblend, &path)
+            ->Apply([](auto* b) { one_column_sizes(b, 0); });
     }
 }
+
+// The console report, and at its end the ratios that the kernels' speed
+// goals are stated in, each from the fastest (least disturbed) repetition of
+// its two benchmarks. Run with interleaved repetitions (make bench) so that
+// both sides of a ratio see the same disturbances.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const auto rate = r.counters.find("items_per_second");
+            if (rate == r.counters.end() || rate->second.value <= 0) continue;
+            const double ns = 1e9 / rate->second.value;
+            auto [slot, fresh] = fastest_.emplace(r.benchmark_name(), ns);
+            if (!fresh && ns < slot->second) slot->second = ns;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::string equi =
+            "BM_vecblend_equi/" + std::string(interp::selected_kernel_path().name) + "/";
+        const auto kernel = [](const char* prefix, int method, int n, int columns) {
+            return std::string(prefix) + "method:" + std::to_string(method) +
+                   "/n:" + std::to_string(n) + "/m:1000000/cols:" + std::to_string(columns) +
+                   "/sorted:0";
+        };
+        struct goal {
+            const char* what;
+            std::string over, under;
+            double target;
+        };
+        const goal goals[] = {
+            {"colblend uniform 1 col / vecblend equi (n=1000)", kernel("BM_colblend/", 1, 1000, 1),
+             kernel(equi.c_str(), 1, 1000, 1), 1.15},
+            {"colblend uniform 8 cols / colblend search 8 cols (n=1000)",
+             kernel("BM_colblend/", 1, 1000, 8), kernel("BM_colblend/", 0, 1000, 8), 0.7},
+            {"vecblend search / vecblend equi (n=1000)", kernel("BM_vecblend_search/", 0, 1000, 1),
+             kernel(equi.c_str(), 1, 1000, 1), 2.0},
+            {"vecblend search / vecblend equi (n=100000)",
+             kernel("BM_vecblend_search/", 0, 100000, 1), kernel(equi.c_str(), 1, 100000, 1), 3.0},
+            {"colblend search 1 col / vecblend search (n=1000)", kernel("BM_colblend/", 0, 1000, 1),
+             kernel("BM_vecblend_search/", 0, 1000, 1), 1.1},
+        };
+        std::printf("\nratios, m = 1e6 random queries, fastest repetition of each (%s):\n",
+                    interp::selected_kernel_path().name);
+        for (const goal& g : goals) {
+            const auto over = fastest_.find(g.over);
+            const auto under = fastest_.find(g.under);
+            if (over == fastest_.end() || under == fastest_.end()) {
+                std::printf("  %-58s   not run\n", g.what);
+                continue;
+            }
+            const double ratio = over->second / under->second;
+            std::printf("  %-58s %5.2f  (%.2f / %.2f ns)  target <= %.2f %s\n", g.what, ratio,
+                        over->second, under->second, g.target, ratio <= g.target ? "met" : "MISSED");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> fastest_;  // ns per query
+};
 
 }  // namespace
 
@@ -194,7 +264,8 @@ int main(int argc, char** argv)
     register_vecblend();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

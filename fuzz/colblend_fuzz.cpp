@@ -8,6 +8,7 @@
 #include "colblend/blend_columns.hpp"
 #include "fuzz_call.hpp"
 #include "shared/edges.hpp"
+#include "shared/kernel_paths.hpp"
 #include "shared/locate.hpp"
 
 namespace {
@@ -109,14 +110,15 @@ std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
     return out;
 }
 
-// Every path of the kernel, each with the method code that selects it, called
-// on the host's own data and placements whatever method the call asked for.
-struct kernel_path {
+// Both methods, each with the method code that selects it, called on every
+// kernel path with the host's own data and placements whatever method the
+// call asked for.
+struct method_code {
     const char* name;
     std::int32_t method;
 };
 
-constexpr kernel_path kernel_paths[] = {
+constexpr method_code methods[] = {
     {"uniform grid", 1},
     {"search", 0},
 };
@@ -158,12 +160,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compare("gateway", one_query_rule(c, c.method == 1 ? 1 : 0), array_value, out);
     subhost::destroy_array(out);
 
-    for (const kernel_path& path : kernel_paths) {
-        const std::vector<double> want = one_query_rule(c, path.method);
-        guarded_buffer yi(want.size(), call.result_offset);
-        interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(), path.method);
-        if (!yi.guards_intact()) fail(std::string(path.name) + ": kernel wrote outside its result");
-        compare(path.name, want, buffer_value, &yi);
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
+        if (!path.supported()) continue;
+        interp::force_kernel_path(&path);
+        for (const method_code& k : methods) {
+            const std::string name = std::string(k.name) + ", " + path.name;
+            const std::vector<double> want = one_query_rule(c, k.method);
+            guarded_buffer yi(want.size(), call.result_offset);
+            interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(),
+                                  k.method);
+            if (!yi.guards_intact()) fail(name + ": kernel wrote outside its result");
+            compare(name, want, buffer_value, &yi);
+        }
     }
+    interp::force_kernel_path(nullptr);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/uniform_paths.hpp"
+#include "shared/kernel_paths.hpp"
 
 namespace {
 
@@ -159,13 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compare("gateway", one_query_rule(c, c.uniform), array_value, out);
     subhost::destroy_array(out);
 
-    check_path("search", c, false, call.result_offset, [&](double* yi) {
-        interp::blend_vector(c.n, c.x_data, c.m, c.y_data, c.xi_data, yi, 0);
-    });
-    for (const interp::uniform_path& path : interp::uniform_paths()) {
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
         if (!path.supported()) continue;
+        check_path(std::string("search, ") + path.name, c, false, call.result_offset,
+                   [&](double* yi) { path.search(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
         check_path(std::string("uniform grid, ") + path.name, c, true, call.result_offset,
-                   [&](double* yi) { path.run(c.n, c.x_data, c.m, c.y_data, c.xi_data, yi); });
+                   [&](double* yi) { path.uniform(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
     }
     return 0;
 }

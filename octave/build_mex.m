@@ -12,17 +12,18 @@
 %   The commands, from the project's root folder, on Linux or macOS (GCC or
 %   Clang), are:
 %
+%     mex -R2018a -c CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden -mavx2' ...
+%         -outdir build/matlab shared/kernels_avx2.cpp
 %     mex -R2018a CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden' ...
 %         -outdir build/matlab -output colblend ...
 %         octave/host_binding.cpp colblend/gateway.cpp colblend/blend_columns.cpp ...
-%         shared/edges.cpp shared/message.cpp
-%     mex -R2018a -c CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden -mavx2' ...
-%         -outdir build/matlab vecblend/blend_vector_avx2.cpp
+%         shared/edges.cpp shared/message.cpp shared/kernel_paths.cpp shared/kernels_sse2.cpp ...
+%         build/matlab/kernels_avx2.o
 %     mex -R2018a CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden' ...
 %         -outdir build/matlab -output vecblend ...
 %         octave/host_binding.cpp vecblend/gateway.cpp vecblend/blend_vector.cpp ...
-%         vecblend/blend_vector_sse2.cpp build/matlab/blend_vector_avx2.o ...
-%         shared/edges.cpp shared/message.cpp
+%         shared/edges.cpp shared/message.cpp shared/kernel_paths.cpp shared/kernels_sse2.cpp ...
+%         build/matlab/kernels_avx2.o
 %
 %   The AVX2 path alone gets -mavx2 (/arch:AVX2 with MSVC), and never fma; it
 %   runs only where the processor has AVX2.
@@ -48,33 +49,36 @@ function build_mex (outdir)
   if ispc
     flags = 'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise';
   end
-  common = {fullfile(root, 'octave', 'host_binding.cpp'), ...
-            fullfile(root, 'shared', 'edges.cpp'), fullfile(root, 'shared', 'message.cpp')};
+  shared = cpp_files (fullfile (root, 'shared'));
+  % A wider kernel path (*_avx2.cpp) is compiled on its own with -mavx2
+  % (never fma), and linked in as an object.
+  wide = ~cellfun (@isempty, regexp (shared, '_avx2\.cpp$'));
+  objects = {};
+  for f = shared(wide)
+    wide_flags = [flags ' -mavx2'];
+    if ispc
+      wide_flags = [flags ' /arch:AVX2'];
+    end
+    mex ('-R2018a', '-c', wide_flags, '-outdir', outdir, f{1});
+    [~, base] = fileparts (f{1});
+    objects{end+1} = fullfile (outdir, [base objext()]);
+  end
+  common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared(~wide), objects];
   for name = {'colblend', 'vecblend'}
     module = name{1};
     folder = fullfile (root, module);
     if ~exist (fullfile (folder, 'gateway.cpp'), 'file')
       continue;
     end
-    sources = dir (fullfile (folder, '*.cpp'));
-    sources = cellfun (@(f) fullfile (folder, f), {sources.name}, 'UniformOutput', false);
-    % A wider kernel path (*_avx2.cpp) is compiled on its own with -mavx2
-    % (never fma), and linked in as an object.
-    wide = ~cellfun (@isempty, regexp (sources, '_avx2\.cpp$'));
-    objects = {};
-    for f = sources(wide)
-      wide_flags = [flags ' -mavx2'];
-      if ispc
-        wide_flags = [flags ' /arch:AVX2'];
-      end
-      mex ('-R2018a', '-c', wide_flags, '-outdir', outdir, f{1});
-      [~, base] = fileparts (f{1});
-      objects{end+1} = fullfile (outdir, [base objext()]);
-    end
-    mex ('-R2018a', flags, '-outdir', outdir, '-output', module, common{:}, ...
-         sources{~wide}, objects{:});
+    sources = cpp_files (folder);
+    mex ('-R2018a', flags, '-outdir', outdir, '-output', module, common{:}, sources{:});
     copyfile (fullfile (root, 'octave', 'help', [module '.m']), outdir);
   end
+end
+
+function files = cpp_files (folder)
+  files = dir (fullfile (folder, '*.cpp'));
+  files = cellfun (@(f) fullfile (folder, f), {files.name}, 'UniformOutput', false);
 end
 
 function e = objext ()

@@ -2,7 +2,7 @@
 // Locating several queries at once: a batch of searches run side by side, so
 // that their loads overlap instead of each query waiting on its own chain of
 // dependent loads. Every step of every lane is a compare and a conditional
-// move; no branch depends on the data.
+// move (or a packed compare and select); no branch depends on the data.
 //
 // Contract: for every query, and every edge vector that has passed
 // edges_monotonic (n >= 2), the position is exactly the one find_interval
@@ -20,8 +20,10 @@
 //   every lane is still searching; after that many steps each width is 1 or
 //   2, and one last step, taken only by the lanes at 2, finishes the search.
 //
-// - Halving: every lane keeps a base and all lanes share one remaining
-//   length, which shrinks by the same half for all of them. Its probes differ
+// - Halving: every lane keeps a count and all lanes share one remaining
+//   length, which shrinks by the same half for all of them, so a group of
+//   Lanes::width queries takes each step as packed operations (counts are
+//   whole numbers below 2^31, exact as doubles). Its probes differ
 //   from find_interval's, but on an edge vector free of NaN the comparison is
 //   monotone in j (a vector that passed the check and holds no NaN is sorted
 //   in the direction that x(1) < x(n) names, or is one infinity repeated,
@@ -40,38 +42,44 @@
 //   counts, built in one pass per call, leaves a search over the widest
 //   bracket instead of over n + 1 places. The clamp sends NaN to the end
 //   where find_interval puts it (bucket 0 rising, the last bucket falling).
+//   The table is sized to about four buckets per edge, as far as the queries
+//   pay for it: up to 4096 in the object itself (on the caller's stack), up
+//   to 131072 in the module's bracket_table when no other call holds it.
+//   Each bucket keeps its window start beside the window's first probe, so
+//   that a group reads both with one load per lane; with four buckets per
+//   edge that probe is often the only one.
 //
 // Knowing that the edges hold no NaN costs one pass over them, and the table
 // one more, so the faster orders are used only when the call has enough
 // queries to pay for them.
 
+#include "bracket_table.hpp"
 #include "element_access.hpp"
+#include "lanes.hpp"
 #include "locate.hpp"
+#include "portability.hpp"
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace interp {
 
 // True when no edge is NaN: the pass that licenses the halving orders.
-inline bool edges_free_of_nan(const double* x, std::int32_t n)
+template <class Lanes = baseline_lanes>
+bool edges_free_of_nan(const double* x, std::int32_t n)
 {
     // An OR of unordered flags over the whole vector, with no early exit:
     // NaN edges are rare, and the loop stays two compares per step.
+    using L = Lanes;
+    constexpr std::int32_t step = 2 * L::width;
     std::int32_t i = 0;
-    bool unordered = false;
-#if defined(__SSE2__)
-    __m128d any = _mm_setzero_pd();
-    for (; i <= n - 4; i += 4) {  // i + 4 would overflow for n near 2^31
-        const __m128d a = _mm_loadu_pd(x + i);
-        const __m128d b = _mm_loadu_pd(x + i + 2);
-        any = _mm_or_pd(any, _mm_cmpunord_pd(a, b));
+    typename L::mask any = L::none();
+    for (; i <= n - step; i += step) {  // i + step would overflow for n near 2^31
+        const typename L::vec a = L::load(x + i);
+        const typename L::vec b = L::load(x + i + L::width);
+        any = L::either(any, L::unordered(a, b));
     }
-    unordered = _mm_movemask_pd(any) != 0;
-#endif
+    bool unordered = L::any(any);
     for (; i < n; ++i) {
         const double e = read_element(x, i);
         unordered |= e != e;
@@ -81,7 +89,10 @@ inline bool edges_free_of_nan(const double* x, std::int32_t n)
 
 enum class probe_order { bisection, halving, bracketed };
 
-class batch_search {
+// Lanes: the lane type (lanes.hpp) of the packed passes over edges and
+// queries; it changes no position.
+template <class Lanes>
+class basic_batch_search {
 public:
     // How many queries are located together: enough loads in flight to cover
     // an L2 miss, few enough that every lane's base stays in a register.
@@ -93,12 +104,17 @@ public:
     // all (it places every edge in its bucket, a few times a probe's cost).
     static constexpr std::int64_t scan_ratio = 16;
     static constexpr std::int64_t table_ratio = 4;
-    static constexpr std::int32_t max_buckets = 4096;
+    static constexpr std::int32_t min_buckets = 64;
+    // A table of up to own_buckets lives in the object itself, on the
+    // caller's stack; a finer one borrows the module's bracket_table.
+    static constexpr std::int32_t own_buckets = 4096;
+    static constexpr std::int32_t max_buckets = bracket_table::buckets;
+    static constexpr std::int64_t buckets_per_edge = 4;
 
     // queries: how many queries the caller will locate with this object. It
     // decides only which probe order is used, never a position.
-    batch_search(const double* x, std::int32_t n, std::int64_t queries)
-        : batch_search(x, n,
+    basic_batch_search(const double* x, std::int32_t n, std::int64_t queries)
+        : basic_batch_search(x, n,
                        queries * scan_ratio < n ? probe_order::bisection : probe_order::bracketed,
                        queries, false)
     {
@@ -106,15 +122,15 @@ public:
 
     // For tests: the order `wanted` if this edge vector allows it (brackets
     // even where they save nothing), else the next simpler one it allows.
-    batch_search(const double* x, std::int32_t n, probe_order wanted)
-        : batch_search(x, n, wanted, std::int64_t{1} << 31, true)
+    basic_batch_search(const double* x, std::int32_t n, probe_order wanted)
+        : basic_batch_search(x, n, wanted, std::int64_t{1} << 31, true)
     {
     }
 
     // Positions of q[0..B-1] into pos[0..B-1], each equal to find_interval's.
     // q need only be 4-byte aligned.
     template <int B>
-    void locate(const double* q, std::int32_t* pos) const
+    BLEND_ALWAYS_INLINE void locate(const double* q, std::int32_t* pos) const
     {
         if (order_ == probe_order::bisection) {
             if (rising_) {
@@ -122,23 +138,37 @@ public:
             } else {
                 bisect<B, false>(q, pos);
             }
+        } else if (rising_) {
+            positions<true>(q, B, pos);
         } else {
-            if (rising_) {
-                halve<B, true>(q, pos);
-            } else {
-                halve<B, false>(q, pos);
-            }
+            positions<false>(q, B, pos);
         }
     }
 
     // One query alone, for the ends of a query vector.
     std::int32_t locate_one(double q) const { return find_interval(x_, n_, q); }
 
+    // The halving orders a group of Lanes::width queries at a time, every
+    // step in lanes, for order() other than bisection: the schedules of
+    // pair_schedule.hpp locate with group(q), the 0-based left edge of each
+    // lane's segment, and segment(q), one query's segment, each
+    // search_segment's.
+    template <bool Rising>
+    class group_locator;
+
+    basic_batch_search(const basic_batch_search&) = delete;
+    basic_batch_search& operator=(const basic_batch_search&) = delete;
+    ~basic_batch_search()
+    {
+        if (lease_) return_bracket_table();
+    }
+
     probe_order order() const { return order_; }
+    bool rising() const { return rising_; }
 
 private:
-    batch_search(const double* x, std::int32_t n, probe_order wanted, std::int64_t queries,
-                 bool insist)
+    basic_batch_search(const double* x, std::int32_t n, probe_order wanted,
+                       std::int64_t queries, bool insist)
         : x_(x),
           n_(n),
           first_(read_element(x, 0)),
@@ -149,10 +179,15 @@ private:
         // A vector of one repeated infinity passes the check and is neither
         // rising nor strictly falling; it keeps find_interval's probes.
         const bool sorted = rising_ || first_ > last_;
-        if (wanted == probe_order::bisection || !sorted || !edges_free_of_nan(x, n)) return;
+        if (wanted == probe_order::bisection || !sorted || !edges_free_of_nan<Lanes>(x, n)) return;
         order_ = probe_order::halving;
         window_ = std::uint32_t(n) + 1;
         if (wanted == probe_order::bracketed) build_brackets(queries, insist);
+        // Halving over the whole vector takes the bisection's number of
+        // steps, and packed steps cost more than the bisection's branch-free
+        // scalar ones (measured: twice the time of a call of 10 queries on
+        // 16 edges), so a call keeps halving only with a table.
+        if (order_ == probe_order::halving && !insist) order_ = probe_order::bisection;
     }
 
     // With the direction fixed at compile time each probe is one ordered
@@ -196,9 +231,23 @@ private:
     // it and the brackets come out narrow enough to save steps.
     void build_brackets(std::int64_t queries, bool insist)
     {
-        std::int32_t buckets = 64;
-        while (buckets < max_buckets && buckets < n_) buckets *= 2;
-        if (queries < std::int64_t{buckets} * table_ratio || queries * 2 < n_) return;
+        // About buckets_per_edge buckets per edge, so that most windows take
+        // a probe or two, as far as the queries pay for the table and the
+        // fixed budget holds it.
+        const std::int64_t affordable = queries / table_ratio;
+        std::int32_t buckets = min_buckets;
+        while (buckets < max_buckets && 2 * std::int64_t{buckets} <= affordable &&
+               buckets < buckets_per_edge * n_)
+            buckets *= 2;
+        if (affordable < buckets || queries * 2 < n_) return;
+        if (buckets > own_buckets) {
+            lease_ = lease_bracket_table();
+            if (lease_) {
+                brackets_ = lease_->brackets;
+            } else {
+                buckets = own_buckets;
+            }
+        }
         const double span = last_ - first_;
         scale_ = double(buckets) / span;
         top_ = double(buckets - 1);
@@ -212,7 +261,7 @@ private:
         }
         std::uint32_t widest = 0;
         for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t w = start_[b + 1] - start_[b];
+            const std::uint32_t w = std::uint32_t(brackets_[2 * b + 2] - brackets_[2 * b]);
             widest = w > widest ? w : widest;
         }
         // Halving over the whole vector takes about bisection_steps_ steps;
@@ -225,9 +274,21 @@ private:
         order_ = probe_order::bracketed;
         window_ = widest + 1;
         cap_ = std::uint32_t(n_) - widest;
+        // Each bucket's window start s, moved down to the cap, as the index
+        // s - 1 of the last edge it passes, and beside it the window's first
+        // probe x(s + half), so that a group reads both with one load per
+        // lane. (widest >= 1: the n edges lie in buckets.)
+        const std::uint32_t half = window_ / 2;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t start = std::uint32_t(brackets_[2 * b]);
+            const std::uint32_t s = start < cap_ ? start : cap_;
+            brackets_[2 * b] = double(s) - 1;
+            brackets_[2 * b + 1] = read_element(x_, s + half - 1);
+        }
     }
 
-    // start_[b] = the number of edges whose bucket is below b, b = 0..buckets.
+    // The count of edges whose bucket is below b, for b = 0..buckets, into
+    // brackets_[2b] (exact as a double: counts are below 2^31).
     // Buckets never decrease along the edges, so one walk fills the table.
     template <bool Rising>
     void fill_starts(std::int32_t buckets)
@@ -239,75 +300,14 @@ private:
                 ++j;
                 bj = j < n_ ? bucket<Rising>(read_element(x_, j)) : buckets;
             }
-            start_[b] = std::uint32_t(j);
+            brackets_[2 * b] = double(j);
         }
     }
 
-    template <int B, bool Rising>
-    void halve(const double* q, std::int32_t* pos) const
-    {
-        // base[j] points at the edge of the lane's position p (x(p) is
-        // base[-1]); the next probe is x(p + half) = base[half - 1].
-        const double* base[B];
-        double qv[B];
-        std::memcpy(qv, q, sizeof qv);
-        if (order_ == probe_order::bracketed) {
-            // The window [s, s + widest] holds the bracket of q, moved down
-            // where it would reach past n.
-            int j = 0;
-#if defined(__SSE2__)
-            // Two buckets per packed operation, with bucket()'s operations
-            // in its order: maxpd and minpd select as its comparisons do,
-            // NaN included.
-            const __m128d first = _mm_set1_pd(first_);
-            const __m128d scale = _mm_set1_pd(scale_);
-            const __m128d zero = _mm_setzero_pd();
-            const __m128d top = _mm_set1_pd(top_);
-#pragma GCC unroll 8
-            for (; j + 2 <= B; j += 2) {
-                __m128d t = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(qv + j), first), scale);
-                t = Rising ? _mm_min_pd(_mm_max_pd(t, zero), top)
-                           : _mm_max_pd(_mm_min_pd(t, top), zero);
-                const __m128i b = _mm_cvttpd_epi32(t);
-                const std::uint32_t s0 = start_[_mm_cvtsi128_si32(b)];
-                const std::uint32_t s1 = start_[_mm_cvtsi128_si32(_mm_shuffle_epi32(b, 1))];
-                base[j] = x_ + (s0 < cap_ ? s0 : cap_);
-                base[j + 1] = x_ + (s1 < cap_ ? s1 : cap_);
-            }
-#endif
-            for (; j < B; ++j) {
-                const std::uint32_t s = start_[bucket<Rising>(qv[j])];
-                base[j] = x_ + (s < cap_ ? s : cap_);
-            }
-        } else {
-            for (int j = 0; j < B; ++j) base[j] = x_;
-        }
-        for (std::uint32_t len = window_; len > 1;) {
-            const std::uint32_t half = len / 2;
-#pragma GCC unroll 16
-            for (int j = 0; j < B; ++j) {
-                const double* up = base[j] + half;
-                base[j] = moves_up<Rising>(read_element(up, -1), qv[j]) ? up : base[j];
-            }
-            len -= half;
-        }
-        // On sorted edges the count already answers the two equality tests
-        // of find_interval but where it differs: rising, q == x(1) counts no
-        // edge below it yet gets 1, and q == x(n) gets n even when x(n)
-        // repeats. Falling edges are strictly decreasing, so q == x(1)
-        // counts 1 and q == x(n) counts n by themselves. NaN compares false
-        // and keeps its count, 0 rising and n falling.
-#pragma GCC unroll 16
-        for (int j = 0; j < B; ++j) {
-            std::uint64_t p = std::uint64_t(base[j] - x_);
-            if (Rising) {
-                const std::uint64_t from_first = qv[j] >= first_;
-                p = p > from_first ? p : from_first;
-                p = qv[j] >= last_ ? std::uint64_t(n_) : p;
-            }
-            pos[j] = std::int32_t(p);
-        }
-    }
+    // Positions of q[0..count-1], a group at a time; the last group is
+    // filled up with copies of q[0].
+    template <bool Rising>
+    void positions(const double* q, std::int32_t count, std::int32_t* pos) const;
 
     // The bounds are kept in 64 bits only so that x[mid - 1] folds into one
     // addressing mode; hi <= n + 1 <= 2^31.
@@ -323,7 +323,7 @@ private:
             hi[j] = std::uint64_t(n_) + 1;
         }
         for (int s = 0; s < bisection_steps_; ++s) {
-#pragma GCC unroll 16
+            BLEND_UNROLL(16)
             for (int j = 0; j < B; ++j) {
                 const std::uint64_t mid = (lo[j] + hi[j]) >> 1;
                 const bool up = moves_up<Rising>(read_element(x_, mid - 1), qv[j]);
@@ -331,7 +331,7 @@ private:
                 hi[j] = up ? hi[j] : mid;
             }
         }
-#pragma GCC unroll 16
+        BLEND_UNROLL(16)
         for (int j = 0; j < B; ++j) {
             // Lanes at width 2 probe mid = lo + 1, that is x[lo]; lanes at
             // width 1 are done and probe x[0] harmlessly.
@@ -354,7 +354,138 @@ private:
     std::uint32_t cap_ = 0;     // highest window start, n - widest bracket
     double scale_ = 0;          // buckets / (x(n) - x(1))
     double top_ = 0;            // the last bucket, buckets - 1
-    std::uint32_t start_[max_buckets + 1];
+    bracket_table* lease_ = nullptr;
+    // Per bucket b: [2b] the window start, [2b + 1] its first probe.
+    double* brackets_ = own_brackets_;
+    double own_brackets_[2 * (own_buckets + 1)];
 };
+
+template <class Lanes>
+template <bool Rising>
+class basic_batch_search<Lanes>::group_locator {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    explicit group_locator(const basic_batch_search& s)
+        : search_(s),
+          x_(s.x_),
+          brackets_(s.brackets_),
+          bracketed_(s.order_ == probe_order::bracketed),
+          last_repeats_(read_element(s.x_, s.n_ - 2) == s.last_),
+          window_(s.window_),
+          first_(L::broadcast(s.first_)),
+          last_(L::broadcast(s.last_)),
+          scale_(L::broadcast(s.scale_)),
+          top_(L::broadcast(s.top_)),
+          zero_(L::broadcast(0.0)),
+          one_(L::broadcast(1.0)),
+          n_(L::broadcast(double(s.n_))),
+          last_index_(L::broadcast(double(s.n_ - 1))),
+          last_left_(L::broadcast(double(s.n_ - 2)))
+    {
+    }
+
+    // find_interval's position of each lane, as a double (positions are
+    // whole numbers below 2^31, exact in double arithmetic).
+    BLEND_ALWAYS_INLINE vec position(vec q) const
+    {
+        vec p = L::add(passed(q), one_);
+        // On sorted edges the count answers find_interval but for its two
+        // equality tests on rising edges: q == x(1) gets 1, and q == x(n)
+        // gets n even where x(n) repeats. (Falling edges never repeat, so
+        // their counts are right at both ends; NaN keeps its count.)
+        if (Rising) {
+            p = L::select(L::less_equal(first_, q), L::max(p, one_), p);
+            p = L::select(L::less_equal(last_, q), n_, p);
+        }
+        return p;
+    }
+
+    BLEND_ALWAYS_INLINE typename L::index group(vec q) const
+    {
+        // The clamp makes 0 and 1 the same segment, and n and n - 1: only
+        // a repeated x(n) leaves a count that the clamp does not mend.
+        vec c = passed(q);
+        if (Rising && last_repeats_) c = L::select(L::less_equal(last_, q), last_index_, c);
+        // clamp_segment on c + 1: at most n - 1, then at least 1; so the
+        // left edge k - 1 = c at most n - 2, then at least 0.
+        return L::truncate(L::max(L::min(c, last_left_), zero_));
+    }
+
+    std::int32_t segment(double q) const
+    {
+        return clamp_segment(search_.locate_one(q), search_.n_);
+    }
+
+private:
+    // The count of edges on the near side of q (below it when rising, at
+    // or above it when falling), less one: the 0-based index of the last
+    // such edge, -1 for none.
+    BLEND_ALWAYS_INLINE vec passed(vec q) const
+    {
+        vec c = L::sub(zero_, one_);
+        std::uint32_t len = window_;
+        if (bracketed_) {
+            // The window [s, s + widest] holds the bracket of q, moved down
+            // where it would reach past n; its first probe comes with it.
+            vec edge;
+            L::pairs(brackets_, bucket(q), c, edge);
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(c, L::broadcast(double(half)));
+            c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
+            len -= half;
+        }
+        // Each step probes the edge half places on, x[c + half], and moves
+        // past it when it lies on the near side too. The window is the same
+        // for every lane, so are the steps.
+        for (; len > 1;) {
+            const std::uint32_t half = len / 2;
+            const vec up = L::add(c, L::broadcast(double(half)));
+            const vec edge = L::gather(x_, L::truncate(up));
+            c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
+            len -= half;
+        }
+        return c;
+    }
+
+    // bucket()'s operations in its order: max and min select as its
+    // comparisons do, NaN included.
+    BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
+    {
+        vec t = L::mul(L::sub(q, first_), scale_);
+        t = Rising ? L::min(L::max(t, zero_), top_) : L::max(L::min(t, top_), zero_);
+        return L::truncate(t);
+    }
+
+    const basic_batch_search& search_;
+    const double* x_;
+    const double* brackets_;
+    bool bracketed_;
+    bool last_repeats_;
+    std::uint32_t window_;
+    vec first_, last_, scale_, top_, zero_, one_, n_, last_index_, last_left_;
+};
+
+template <class Lanes>
+template <bool Rising>
+void basic_batch_search<Lanes>::positions(const double* q, std::int32_t count,
+                                          std::int32_t* pos) const
+{
+    using L = Lanes;
+    const group_locator<Rising> locator(*this);
+    std::int32_t j = 0;
+    for (; count - j >= L::width; j += L::width)
+        L::store_index(pos + j, L::truncate(locator.position(L::load(q + j))));
+    if (j == count) return;
+    double rest[L::width];
+    std::int32_t found[L::width];
+    for (int l = 0; l < L::width; ++l) rest[l] = read_element(q, j + l < count ? j + l : 0);
+    L::store_index(found, L::truncate(locator.position(L::load(rest))));
+    for (int l = 0; j + l < count; ++l) pos[j + l] = found[l];
+}
+
+// The search of the baseline build.
+using batch_search = basic_batch_search<baseline_lanes>;
 
 }  // namespace interp

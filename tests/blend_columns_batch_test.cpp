@@ -1,8 +1,10 @@
 // blend_columns against the one-query rule, bit for bit, for query counts on
-// both sides of every batch boundary: the batched search and the paired
-// uniform-grid divisions must not change a bit, nor write outside the table.
+// both sides of every block and group boundary, on every kernel path: the
+// batched search and the grouped uniform-grid divisions must not change a
+// bit, nor write outside the table.
 
 #include "colblend/blend_columns.hpp"
+#include "shared/kernel_paths.hpp"
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
 #include "placed_doubles.hpp"
@@ -43,6 +45,19 @@ double expected_value(const std::vector<double>& x, const std::vector<double>& y
     return interp::blend(col[k - 1], col[k], w);
 }
 
+// Runs `check` once on every path this processor supports, forced.
+template <class Check>
+void on_every_path(Check&& check)
+{
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
+        if (!path.supported()) continue;
+        SCOPED_TRACE(path.name);
+        interp::force_kernel_path(&path);
+        check();
+    }
+    interp::force_kernel_path(nullptr);
+}
+
 struct edges_case {
     const char* name;
     std::vector<double> x;
@@ -61,39 +76,46 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> spread(-3.0, 13.0);
     const double specials[] = {nan, inf, -inf, 0.0, 1.0, 2.0, 1e300, -1e300, 3e9, -0.0};
+    // Every count up to a few search batches, and either side of one and
+    // two blocks of queries.
     constexpr int B = interp::batch_search::width;
-    for (const edges_case& e : cases) {
-        const std::int32_t n = std::int32_t(e.x.size());
-        for (int columns : {1, 2, 3, 8}) {
-            std::vector<double> y(std::size_t(n) * columns);
-            for (double& v : y) v = spread(rng);
-            y[1] = inf;  // a value next to an edge still counts when weighted by 0
-            for (int m = 0; m <= 3 * B + 3; ++m) {
-                std::vector<double> xi(m);
-                for (int i = 0; i < m; ++i)
-                    xi[i] = rng() % 3 == 0 ? specials[rng() % 10] : spread(rng);
-                for (int method : {0, 1}) {
-                    // Guards on both sides of the result table.
-                    const std::size_t cells = std::size_t(m) * columns;
-                    std::vector<double> out(cells + 2, -123.0);
-                    interp::blend_columns(n, e.x.data(), m, columns, 1, y.data(), xi.data(),
-                                          out.data() + 1, method);
-                    ASSERT_EQ(bits(out.front()), bits(-123.0)) << e.name;
-                    ASSERT_EQ(bits(out.back()), bits(-123.0)) << e.name;
-                    for (int c = 0; c < columns; ++c) {
-                        for (int i = 0; i < m; ++i) {
-                            const double got = out[1 + std::size_t(c) * m + i];
-                            const double want = expected_value(e.x, y, xi[i], c, method);
-                            ASSERT_TRUE(same(got, want))
-                                << e.name << " method " << method << " m=" << m << " columns="
-                                << columns << " query " << i << " (" << xi[i] << "): got " << got
-                                << ", want " << want;
+    std::vector<int> query_counts;
+    for (int m = 0; m <= 3 * B + 3; ++m) query_counts.push_back(m);
+    for (int m : {127, 128, 129, 255, 256, 257}) query_counts.push_back(m);
+    on_every_path([&] {
+        for (const edges_case& e : cases) {
+            const std::int32_t n = std::int32_t(e.x.size());
+            for (int columns : {1, 2, 3, 8}) {
+                std::vector<double> y(std::size_t(n) * columns);
+                for (double& v : y) v = spread(rng);
+                y[1] = inf;  // a value next to an edge still counts when weighted by 0
+                for (int m : query_counts) {
+                    std::vector<double> xi(m);
+                    for (int i = 0; i < m; ++i)
+                        xi[i] = rng() % 3 == 0 ? specials[rng() % 10] : spread(rng);
+                    for (int method : {0, 1}) {
+                        // Guards on both sides of the result table.
+                        const std::size_t cells = std::size_t(m) * columns;
+                        std::vector<double> out(cells + 2, -123.0);
+                        interp::blend_columns(n, e.x.data(), m, columns, 1, y.data(), xi.data(),
+                                              out.data() + 1, method);
+                        ASSERT_EQ(bits(out.front()), bits(-123.0)) << e.name;
+                        ASSERT_EQ(bits(out.back()), bits(-123.0)) << e.name;
+                        for (int c = 0; c < columns; ++c) {
+                            for (int i = 0; i < m; ++i) {
+                                const double got = out[1 + std::size_t(c) * m + i];
+                                const double want = expected_value(e.x, y, xi[i], c, method);
+                                ASSERT_TRUE(same(got, want))
+                                    << e.name << " method " << method << " m=" << m << " columns="
+                                    << columns << " query " << i << " (" << xi[i] << "): got " << got
+                                    << ", want " << want;
+                            }
                         }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 // Hosts may place every array 4 bytes off, the edges and the table too: each
@@ -105,40 +127,42 @@ TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
     using blendtest::placed_doubles;
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
-        std::vector<double> x;
-        for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
-        if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;
-        ASSERT_EQ(interp::batch_search(x.data(), t.n, t.m).order(), t.order) << t.name;
-        const double lo = x.front() - 1;
-        const double span = x.back() - x.front() + 2;
-        std::vector<double> xi(std::size_t(t.m));
-        for (double& q : xi) q = lo + span * unit(rng);
-        for (int columns : {1, 3}) {
-            std::vector<double> y(std::size_t(t.n) * columns);
-            for (double& v : y) v = unit(rng) - 0.5;
-            const placed_doubles px(x, 4);
-            const placed_doubles py(y, 12);
-            const placed_doubles pxi(xi, 4);
-            for (int method : {0, 1}) {
-                const std::size_t cells = std::size_t(t.m) * columns;
-                placed_doubles out(cells, 4);
-                interp::blend_columns(t.n, px.data(), t.m, columns, 1, py.data(), pxi.data(),
-                                      out.data(), method);
-                EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
-                for (int c = 0; c < columns; ++c) {
-                    for (std::int32_t i = 0; i < t.m; ++i) {
-                        const double got = out.get(std::size_t(c) * t.m + i);
-                        const double want = expected_value(x, y, xi[i], c, method);
-                        ASSERT_TRUE(same(got, want))
-                            << t.name << " method " << method << " columns=" << columns
-                            << " query " << i << " (" << std::hexfloat << xi[i] << "): got "
-                            << got << ", want " << want;
+    on_every_path([&] {
+        for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
+            std::vector<double> x;
+            for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
+            if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;
+            ASSERT_EQ(interp::batch_search(x.data(), t.n, t.m).order(), t.order) << t.name;
+            const double lo = x.front() - 1;
+            const double span = x.back() - x.front() + 2;
+            std::vector<double> xi(std::size_t(t.m));
+            for (double& q : xi) q = lo + span * unit(rng);
+            for (int columns : {1, 3}) {
+                std::vector<double> y(std::size_t(t.n) * columns);
+                for (double& v : y) v = unit(rng) - 0.5;
+                const placed_doubles px(x, 4);
+                const placed_doubles py(y, 12);
+                const placed_doubles pxi(xi, 4);
+                for (int method : {0, 1}) {
+                    const std::size_t cells = std::size_t(t.m) * columns;
+                    placed_doubles out(cells, 4);
+                    interp::blend_columns(t.n, px.data(), t.m, columns, 1, py.data(), pxi.data(),
+                                          out.data(), method);
+                    EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
+                    for (int c = 0; c < columns; ++c) {
+                        for (std::int32_t i = 0; i < t.m; ++i) {
+                            const double got = out.get(std::size_t(c) * t.m + i);
+                            const double want = expected_value(x, y, xi[i], c, method);
+                            ASSERT_TRUE(same(got, want))
+                                << t.name << " method " << method << " columns=" << columns
+                                << " query " << i << " (" << std::hexfloat << xi[i] << "): got "
+                                << got << ", want " << want;
+                        }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // one-query rule, bit for bit, in every placement of the query and result
 // vectors.
 
+#include "shared/edges.hpp"
+#include "shared/kernel_paths.hpp"
 #include "shared/locate_batch.hpp"
+#include "shared/pair_schedule.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/pair_schedule.hpp"
-#include "vecblend/uniform_paths.hpp"
+#include "edge_tables.hpp"
 #include "search_order_cases.hpp"
 #include "vecblend_test_support.hpp"
 
@@ -16,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,9 +93,9 @@ constexpr std::size_t offsets[] = {0, 8, 16, 24, 4};
 
 // ---------------------------------------------------------------------------
 // Each build of the uniform-grid method. A later build joins by its entry in
-// uniform_paths(); these suites then run on it as well.
+// kernel_paths(); these suites then run on it as well.
 
-class UniformPath : public ::testing::TestWithParam<interp::uniform_path> {
+class UniformPath : public ::testing::TestWithParam<interp::kernel_path> {
 protected:
     void SetUp() override
     {
@@ -104,7 +107,7 @@ protected:
         const auto n = static_cast<std::int32_t>(g.x.size());
         expect_one_query_results(g, queries, xi_offset, yi_offset, 1,
                                  [&](const double* xi, double* yi, std::int32_t m) {
-                                     GetParam().run(n, g.x.data(), m, g.y.data(), xi, yi);
+                                     GetParam().uniform(n, g.x.data(), m, 1, g.y.data(), xi, yi);
                                  });
     }
 };
@@ -140,7 +143,7 @@ TEST_P(UniformPath, EdgesAndValuesFourBytesOffGiveTheOneQueryRule)
                 for (std::size_t yo : {0, 4}) {
                     expect_one_query_results(
                         g, queries, xo, yo, 1, [&](const double* xi, double* yi, std::int32_t mm) {
-                            GetParam().run(n, x.data(), mm, y.data(), xi, yi);
+                            GetParam().uniform(n, x.data(), mm, 1, y.data(), xi, yi);
                         });
                 }
             }
@@ -230,7 +233,7 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
         placed_doubles xi(8, xo);
         placed_doubles yi(8, 0);
         for (std::size_t j = 0; j < 8; ++j) xi.set(j, 0.1);
-        GetParam().run(4, x.data(), 8, y.data(), xi.data(), yi.data());
+        GetParam().uniform(4, x.data(), 8, 1, y.data(), xi.data(), yi.data());
         for (std::size_t j = 0; j < 8; ++j) {
             EXPECT_EQ(yi.get(j), 0x1.c28f5c28f5c2ap-4)
                 << "xi +" << xo << ", query " << j + 1 << ": " << std::hexfloat << yi.get(j);
@@ -242,13 +245,133 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
 
 namespace interp {
 // Names the path in gtest's output instead of dumping its bytes.
-void PrintTo(const uniform_path& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
 }  // namespace interp
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::uniform_paths()),
-                         [](const ::testing::TestParamInfo<interp::uniform_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::kernel_paths()),
+                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// Each build of the search method, one column or several: every placement
+// and length around the group width, and the tables on which another probe
+// order or bracket would show, in each probe order a call can choose.
+
+class SearchPath : public UniformPath {
+protected:
+    // Every column of y (columns of n values) at the queries, against the
+    // one-query rule, with the queries and results placed as given.
+    void check(const std::vector<double>& x, const std::vector<double>& y, int columns,
+               const std::vector<double>& queries, std::size_t xi_offset, std::size_t yi_offset,
+               const std::string& name)
+    {
+        const auto n = static_cast<std::int32_t>(x.size());
+        const std::size_t m = queries.size();
+        placed_doubles xi(m, xi_offset);
+        placed_doubles yi(m * static_cast<std::size_t>(columns), yi_offset);
+        xi.assign(queries);
+        GetParam().search(n, x.data(), static_cast<std::int32_t>(m), columns, y.data(), xi.data(),
+                          yi.data());
+        int mismatches = 0;
+        for (int c = 0; c < columns; ++c) {
+            const std::vector<double> column(y.begin() + c * n, y.begin() + (c + 1) * n);
+            for (std::size_t j = 0; j < m; ++j) {
+                const double got = yi.get(static_cast<std::size_t>(c) * m + j);
+                const double expected = one_query(x, column, queries[j], 0);
+                if (!same_double(got, expected) && mismatches++ == 0) {
+                    ADD_FAILURE() << name << ", m = " << m << ", columns " << columns << ", xi +"
+                                  << xi_offset << ", yi +" << yi_offset << ", query " << j + 1
+                                  << " " << std::hexfloat << queries[j] << " in column " << c + 1
+                                  << ": got " << got << ", expected " << expected;
+                }
+            }
+        }
+        EXPECT_TRUE(yi.untouched_outside(m * static_cast<std::size_t>(columns))) << name;
+    }
+};
+
+TEST_P(SearchPath, EveryPlacementAndLengthGivesTheOneQueryRule)
+{
+    for (const grid_case& g : grids()) {
+        for (std::size_t m = 0; m <= 13; ++m) {
+            const std::vector<double> queries = ordinary_queries(g, m);
+            for (std::size_t xo : offsets) {
+                for (std::size_t yo : offsets) check(g.x, g.y, 1, queries, xo, yo, g.name);
+            }
+        }
+    }
+}
+
+TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
+{
+    // Long enough for brackets to pay: runs of repeats, a repeated last
+    // edge, -0 first, falling.
+    std::vector<blendtest::edge_table> tables = blendtest::tricky_edge_tables();
+    blendtest::edge_table runs{"long with runs", {}}, last{"long, last repeated", {}},
+        zero{"long from -0", {-0.0}}, falling{"long falling", {}};
+    for (int i = 0; i < 300; ++i) {
+        runs.x.push_back(i - i % 10 / 7);
+        last.x.push_back(i < 299 ? 0.5 * i : 0.5 * 298);
+        zero.x.push_back(1e-3 * (i + 1));
+        falling.x.push_back(300 - 1.5 * i);
+    }
+    tables.insert(tables.end(), {runs, last, zero, falling});
+    std::set<interp::probe_order> orders_seen;
+    for (const blendtest::edge_table& t : tables) {
+        const auto n = static_cast<std::int32_t>(t.x.size());
+        ASSERT_TRUE(interp::edges_monotonic(t.x.data(), n)) << t.name;
+        const std::vector<double> probes = blendtest::probing_queries(t.x);
+        // Few queries, then enough for the bracket table, each probing
+        // query in every lane of a group (the count is no multiple of 4).
+        for (std::size_t m : {probes.size(), std::size_t{2 * 509}}) {
+            std::vector<double> queries(m);
+            for (std::size_t j = 0; j < m; ++j) queries[j] = probes[(j * 7) % probes.size()];
+            orders_seen.insert(interp::batch_search(t.x.data(), n, static_cast<std::int64_t>(m)).order());
+            for (int columns : {1, 3}) {
+                std::vector<double> y(static_cast<std::size_t>(n) * columns);
+                for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>((i * 7) % 11) - 4.5;
+                y[0] = inf;  // a value weighted by 0 still counts
+                for (std::size_t xo : {0, 8, 4}) check(t.x, y, columns, queries, xo, 8, t.name);
+            }
+        }
+    }
+    // A call halves only from a table; without one it bisects.
+    EXPECT_EQ(orders_seen, (std::set<interp::probe_order>{interp::probe_order::bisection,
+                                                           interp::probe_order::bracketed}));
+}
+
+// Long vectors, with the module's large bracket table and without it: a
+// call made while another holds the table locates with a coarser one of its
+// own, and both give the same bits.
+TEST_P(SearchPath, CallsThatShareTheLargeTableGiveTheOneQueryRule)
+{
+    std::vector<double> x(50000);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = 0.25 * i + (i % 3 == 1 ? 0.125 : 0.0);
+    x[7] = x[6];  // a repeated edge
+    std::vector<double> y(x.size());
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>((i * 13) % 17) - 8;
+    std::vector<double> queries(40000);
+    for (std::size_t j = 0; j < queries.size(); ++j)
+        queries[j] = x[(j * 7919) % x.size()] + (j % 5 == 0 ? 0.0 : 0.0625 * (j % 3));
+    queries[3] = x.back();
+    queries[4] = nan;
+    check(x, y, 1, queries, 0, 0, "alone");
+    {
+        const interp::batch_search holder(x.data(), static_cast<std::int32_t>(x.size()),
+                                          std::int64_t{1} << 30);
+        check(x, y, 1, queries, 0, 0, "while another call holds the table");
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] { check(x, y, 1, queries, 0, 8, "four calls at once"); });
+    for (std::thread& t : threads) t.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(interp::kernel_paths()),
+                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -300,7 +423,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 
 TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
 {
-    const interp::uniform_path& path = interp::selected_uniform_path();
+    const interp::kernel_path& path = interp::selected_kernel_path();
     EXPECT_TRUE(path.supported());
     for (const grid_case& g : grids()) {
         const auto n = static_cast<std::int32_t>(g.x.size());

@@ -33,8 +33,14 @@ foreach(file IN LISTS objects)
   string(REPLACE "\n" ";" lines "${symbols}")
   foreach(line IN LISTS lines)
     # Global, weak and unique definitions only; local ones stay in the file.
-    if(line MATCHES "^[0-9a-f]+ [TWVDBRu] (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "avx2")
-      message(FATAL_ERROR "${file} defines a shared symbol: ${CMAKE_MATCH_1}")
+    # DW.ref.* is the word that unwind tables use to reach the C++ runtime's
+    # personality routine: data the runtime owns, never code of this file.
+    if(NOT line MATCHES "^[0-9a-f]+ [TWVDBRu] (.*)$")
+      continue()
+    endif()
+    set(symbol "${CMAKE_MATCH_1}")
+    if(NOT symbol MATCHES "avx2" AND NOT symbol MATCHES "^DW\\.ref\\.")
+      message(FATAL_ERROR "${file} defines a shared symbol: ${symbol}")
     endif()
   endforeach()
 endforeach()

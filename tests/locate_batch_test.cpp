@@ -6,6 +6,7 @@
 #include "shared/edges.hpp"
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
+#include "edge_tables.hpp"
 #include "placed_doubles.hpp"
 
 #include <gtest/gtest.h>
@@ -126,22 +127,7 @@ int compare_all_widths(const std::vector<double>& x, const std::vector<double>& 
            compare_batches<batch_search::width>(x, queries);
 }
 
-// Every query that can tell positions apart for a table: each edge, values
-// between and around them, and the special values.
-std::vector<double> probing_queries(const std::vector<double>& x)
-{
-    std::vector<double> q = {-inf, inf, nan, -0.0, 0.0, -1e300, 1e300};
-    for (double e : x) {
-        q.push_back(e);
-        if (std::isfinite(e)) {
-            q.push_back(std::nextafter(e, -inf));
-            q.push_back(std::nextafter(e, inf));
-            q.push_back(e - 0.25);
-            q.push_back(e + 0.25);
-        }
-    }
-    return q;
-}
+using blendtest::probing_queries;
 
 // The pass that licenses the faster orders sees a NaN wherever it is, in
 // the packed part of the loop or in its tail, and of either sign.
@@ -169,43 +155,7 @@ struct table_case {
 TEST(BatchSearch, MatchesFindIntervalOnTrickyTables)
 {
     std::fill(std::begin(orders_seen), std::end(orders_seen), 0);
-    const std::vector<table_case> cases = {
-        // rising and falling, n = 2 and a few more
-        {"rising pair", {0, 1}},
-        {"falling pair", {1, 0}},
-        {"rising unequal", {0, 1, 5, 6}},
-        {"falling unequal", {6, 5, 1, 0}},
-        {"rising equal, n = 7", {0, 1, 2, 3, 4, 5, 6}},
-        {"falling equal, n = 8", {7, 6, 5, 4, 3, 2, 1, 0}},
-        // repeated edges
-        {"repeated interior", {0, 1, 1, 2}},
-        {"repeated last", {0, 1, 2, 2}},
-        {"long run", {0, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
-        {"runs everywhere", {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5}},
-        // NaN
-        {"NaN at the end", {0, 1, nan}},
-        {"NaN at the end, n = 9", {0, 1, 2, 3, 4, 5, 6, 7, nan}},
-        {"NaN first", {nan, 0, 1}},
-        {"NaN inside", {0, 1, nan, 2}},
-        {"NaN scattered", {0, 1, nan, 3, 4, nan, nan, 7, 8, nan, 10}},
-        {"all NaN", {nan, nan, nan, nan, nan}},
-        // x(1) >= x(n) in a vector the check passes as rising
-        {"NaN first and last", {nan, 1, 2, 3, nan}},
-        // spans that the brackets must cut exactly, or refuse
-        {"signed zero first", {-0.0, 1, 2, 3}},
-        {"clustered", {0, 1e-9, 2e-9, 3e-9, 0.5, 0.5, 1, 1e9}},
-        {"huge span", {-1e300, -1, 0, 1, 1e300}},
-        {"span overflows", {-1e308, 0, 1e308}},
-        {"denormal span", {0, 5e-324, 1e-323}},
-        {"falling wide", {1e300, 3, 2, 1, -1e300}},
-        // infinities
-        {"from -inf", {-inf, 0, 1}},
-        {"to +inf", {0, 1, inf}},
-        {"all +inf", {inf, inf, inf}},
-        {"falling to -inf", {5, 4, -inf}},
-        {"falling from +inf", {inf, 4, 3, 2}},
-    };
-    for (const table_case& c : cases) {
+    for (const blendtest::edge_table& c : blendtest::tricky_edge_tables()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(interp::edges_monotonic(c.x.data(), std::int32_t(c.x.size()))) << c.name;
         EXPECT_EQ(compare_all_widths(c.x, probing_queries(c.x)), 0) << c.name;

@@ -3,8 +3,8 @@
 // each aligned load and each store of a pair, so the handling of every query
 // is read off the kernel itself.
 
-#include "vecblend/lanes_sse2.hpp"
-#include "vecblend/pair_schedule.hpp"
+#include "shared/lanes_sse2.hpp"
+#include "shared/pair_schedule.hpp"
 #include "vecblend_test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@ struct search_order_case {
 constexpr search_order_case search_order_cases[] = {
     {"few queries for many edges", 400, 21, false, interp::probe_order::bisection},
     {"NaN inside", 9, 21, true, interp::probe_order::bisection},
-    {"halving", 9, 21, false, interp::probe_order::halving},
+    {"too few queries for a table", 9, 21, false, interp::probe_order::bisection},
     {"bracketed", 64, 301, false, interp::probe_order::bracketed},
 };
 

@@ -1,10 +1,12 @@
-// The one dispatch point of the uniform-grid method: the list of paths, the
+// The one dispatch point of both modules' kernels: the list of paths, the
 // automatic choice, and the override that tests and benchmarks use; and the
 // schedule that a 4-lane path follows.
 
+#include "colblend/blend_columns.hpp"
+#include "shared/kernel_paths.hpp"
+#include "shared/pair_schedule.hpp"
+#include "shared/portability.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "vecblend/pair_schedule.hpp"
-#include "vecblend/uniform_paths.hpp"
 #include "vecblend_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -15,79 +17,94 @@
 namespace {
 
 using blendtest::placed_doubles;
-using interp::uniform_path;
+using interp::kernel_path;
 
 // Restores the automatic choice whatever a test forced.
 class UniformDispatch : public ::testing::Test {
 protected:
-    void TearDown() override { interp::force_uniform_path(nullptr); }
+    void TearDown() override { interp::force_kernel_path(nullptr); }
 };
 
-int counted_calls = 0;
+int uniform_calls = 0;
+int search_calls = 0;
 
-void counting_kernel(std::int32_t n, const double* x, std::int32_t m, const double* y,
-                     const double* xi, double* yi)
+void counting_uniform(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                      const double* y, const double* xi, double* yi)
 {
-    ++counted_calls;
-    interp::blend_uniform_sse2(n, x, m, y, xi, yi);
+    ++uniform_calls;
+    interp::blend_uniform_sse2(n, x, m, columns, y, xi, yi);
+}
+
+void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                     const double* y, const double* xi, double* yi)
+{
+    ++search_calls;
+    interp::blend_searched_sse2(n, x, m, columns, y, xi, yi);
 }
 
 bool always() { return true; }
 
 TEST_F(UniformDispatch, AutomaticChoiceIsTheFirstSupportedPath)
 {
-    const uniform_path* first = nullptr;
-    for (const uniform_path& p : interp::uniform_paths()) {
+    const kernel_path* first = nullptr;
+    for (const kernel_path& p : interp::kernel_paths()) {
         if (!first && p.supported()) first = &p;
     }
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(&interp::selected_uniform_path(), first) << interp::selected_uniform_path().name;
+    EXPECT_EQ(&interp::selected_kernel_path(), first) << interp::selected_kernel_path().name;
     // The baseline is always built, last, and runs everywhere.
-    EXPECT_STREQ(interp::uniform_paths().back().name, "SSE2");
+    EXPECT_STREQ(interp::kernel_paths().back().name, "SSE2");
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) {
-        EXPECT_STREQ(interp::selected_uniform_path().name, "AVX2");
+    if (blend_cpu_has_avx2()) {
+        EXPECT_STREQ(interp::selected_kernel_path().name, "AVX2");
     }
 #endif
 }
 
-// The override reaches blend_vector itself, not only the query: a forced
-// kernel that counts its calls runs for method 1 and never for the search.
-TEST_F(UniformDispatch, ForcedPathIsTheOneBlendVectorRuns)
+// The override reaches both modules' kernels, not only the query: a forced
+// path that counts its calls runs each method's kernel for that method alone.
+TEST_F(UniformDispatch, ForcedPathIsTheOneBothKernelsRun)
 {
-    const uniform_path counting{"counting", 2, always, counting_kernel};
-    interp::force_uniform_path(&counting);
-    EXPECT_EQ(&interp::selected_uniform_path(), &counting);
+    const kernel_path counting{"counting", 2, always, counting_uniform, counting_search};
+    interp::force_kernel_path(&counting);
+    EXPECT_EQ(&interp::selected_kernel_path(), &counting);
 
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
     alignas(16) const double xi[] = {0.5, 1.5, 2.5, 4};
     alignas(16) double yi[4] = {};
-    counted_calls = 0;
+    uniform_calls = 0;
+    search_calls = 0;
     interp::blend_vector(4, x, 4, y, xi, yi, 1);
-    EXPECT_EQ(counted_calls, 1);
+    EXPECT_EQ(uniform_calls, 1);
     EXPECT_EQ(yi[1], 7.0);
     interp::blend_vector(4, x, 4, y, xi, yi, 0);
-    EXPECT_EQ(counted_calls, 1);
+    EXPECT_EQ(search_calls, 1);
+    interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 1);
+    interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 2);
+    EXPECT_EQ(uniform_calls, 2);
+    EXPECT_EQ(search_calls, 2);
 
-    interp::force_uniform_path(nullptr);
-    EXPECT_NE(&interp::selected_uniform_path(), &counting);
+    interp::force_kernel_path(nullptr);
+    EXPECT_NE(&interp::selected_kernel_path(), &counting);
     interp::blend_vector(4, x, 4, y, xi, yi, 1);
-    EXPECT_EQ(counted_calls, 1);
+    interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 0);
+    EXPECT_EQ(uniform_calls, 2);
+    EXPECT_EQ(search_calls, 2);
 }
 
 TEST_F(UniformDispatch, EveryBuiltPathCanBeForcedByName)
 {
-    for (const uniform_path& p : interp::uniform_paths()) {
-        EXPECT_EQ(interp::find_uniform_path(p.name), &p);
+    for (const kernel_path& p : interp::kernel_paths()) {
+        EXPECT_EQ(interp::find_kernel_path(p.name), &p);
         if (!p.supported()) continue;
-        interp::force_uniform_path(&p);
-        EXPECT_STREQ(interp::selected_uniform_path().name, p.name);
+        interp::force_kernel_path(&p);
+        EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
     }
-    EXPECT_EQ(interp::find_uniform_path("none"), nullptr);
+    EXPECT_EQ(interp::find_kernel_path("none"), nullptr);
 #if defined(__x86_64__)
-    EXPECT_NE(interp::find_uniform_path("AVX2"), nullptr);
-    EXPECT_NE(interp::find_uniform_path("SSE2"), nullptr);
+    EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_NE(interp::find_kernel_path("SSE2"), nullptr);
 #endif
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The uniform-grid method over a whole query vector, written once for every
-// lane width. A path (SSE2 today) supplies a Lanes type with its packed
-// operations and instantiates blend_uniform<Lanes> in a translation unit built
-// with that path's flags; the schedule and the arithmetic live only here.
+// One column of queries located a group of Lanes::width at a time, written
+// once for every lane width and for both methods: the uniform grid locates
+// with uniform_locator, the search with basic_batch_search's group_locator.
+// A path supplies a Lanes type with its packed operations (lanes.hpp) and
+// instantiates the kernels in a translation unit built with that path's
+// flags (kernels_<name>.cpp); the schedule and the arithmetic live only here.
 //
 // Schedule, with W = Lanes::width:
 //   - Queries go through in groups of W, each read with one aligned load of
@@ -15,26 +17,13 @@
 //     boundary, and lane by lane otherwise. The choice is made once per call.
 // The schedule decides only how a query is handled, never its result.
 //
-// Lanes must provide, per lane and each rounded once to double:
-//   vec, index, width, broadcast(d), load_aligned(p), store_aligned(p, v),
-//   store_lanes(p, v), add, sub, mul, div,
-//   max(a, b) = a > b ? a : b and min(a, b) = a < b ? a : b (so a NaN in a
-//   gives b, exactly as the scalar rule's comparisons do),
-//   truncate(v): toward zero into index (arguments lie in 0..2^31 - 2),
-//   neighbours(base, i, left, right): left = base[i], right = base[i + 1].
+// Lanes is one of the lane types of lanes.hpp.
 
-#include "../shared/locate.hpp"
-#include "../shared/element_access.hpp"
+#include "element_access.hpp"
+#include "locate.hpp"
+#include "portability.hpp"
 
 #include <cstdint>
-
-// A group's arithmetic is a few dozen instructions; left to itself GCC calls
-// it once per group, which costs about a tenth of the throughput.
-#if defined(__GNUC__)
-#define VECBLEND_GROUP_INLINE inline __attribute__((always_inline))
-#else
-#define VECBLEND_GROUP_INLINE inline
-#endif
 
 namespace interp {
 
@@ -103,7 +92,7 @@ struct grid_lanes {
 // clamp, then segment_weight and blend, with the same operands in the same
 // order as for a query alone.
 template <class Lanes>
-VECBLEND_GROUP_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& g,
+BLEND_ALWAYS_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>& g,
                                                          typename Lanes::vec q)
 {
     using L = Lanes;
@@ -114,11 +103,27 @@ VECBLEND_GROUP_INLINE typename Lanes::index locate_group(const grid_lanes<Lanes>
     return L::truncate(limited);                  // k - 1, the 0-based left edge
 }
 
+// What the uniform-grid method locates with: a group of queries at once
+// (locate_group) or one alone (uniform_segment). Any locator with the same
+// two members can drive the schedule below: group(q), the 0-based left edge
+// of each lane's segment, and segment(q), the segment 1..n-1 of one query.
 template <class Lanes>
-VECBLEND_GROUP_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>& g,
-                                                        const double* x, const double* y,
-                                                        typename Lanes::vec q,
-                                                        typename Lanes::index left)
+struct uniform_locator {
+    uniform_grid grid;
+    grid_lanes<Lanes> lanes;
+
+    uniform_locator(const double* x, std::int32_t n) : grid(x, n), lanes(grid) {}
+    BLEND_ALWAYS_INLINE typename Lanes::index group(typename Lanes::vec q) const
+    {
+        return locate_group(lanes, q);
+    }
+    std::int32_t segment(double q) const { return grid.segment(q); }
+};
+
+template <class Lanes>
+BLEND_ALWAYS_INLINE typename Lanes::vec blend_located(const double* x, const double* y,
+                                                      typename Lanes::vec q,
+                                                      typename Lanes::index left)
 {
     using L = Lanes;
     using vec = typename L::vec;
@@ -126,10 +131,11 @@ VECBLEND_GROUP_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>&
     L::neighbours(x, left, xl, xr);
     L::neighbours(y, left, yl, yr);
 
+    const vec one = L::broadcast(1.0);
     const vec a = L::sub(q, xl);
     const vec b = L::sub(xr, xl);
-    const vec w = L::sub(g.one, L::div(a, b));
-    const vec v = L::sub(g.one, w);
+    const vec w = L::sub(one, L::div(a, b));
+    const vec v = L::sub(one, w);
     return L::add(L::mul(yl, w), L::mul(yr, v));
 }
 
@@ -137,23 +143,23 @@ VECBLEND_GROUP_INLINE typename Lanes::vec blend_located(const grid_lanes<Lanes>&
 // segment that the first gives), so the groups are pipelined: the next
 // group is located while the current one is weighted and blended, and the
 // divider always has independent work.
-template <class Lanes, bool AlignedStore>
-void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
-                  const double* xi, double* yi, std::int32_t begin, std::int32_t end)
+template <class Lanes, bool AlignedStore, class Locator>
+void blend_groups(const Locator& locator, const double* x, const double* y, const double* xi,
+                  double* yi, std::int32_t begin, std::int32_t end)
 {
     using vec = typename Lanes::vec;
     using index = typename Lanes::index;
     if (begin >= end) return;
     vec q = Lanes::load_aligned(xi + begin);
-    index left = locate_group(g, q);
+    index left = locator.group(q);
     for (std::int32_t j = begin; j < end; j += Lanes::width) {
         vec next_q = q;
         index next_left = left;
         if (end - j > Lanes::width) {
             next_q = Lanes::load_aligned(xi + j + Lanes::width);
-            next_left = locate_group(g, next_q);
+            next_left = locator.group(next_q);
         }
-        const vec r = blend_located(g, x, y, q, left);
+        const vec r = blend_located<Lanes>(x, y, q, left);
         if (AlignedStore) {
             Lanes::store_aligned(yi + j, r);
         } else {
@@ -164,15 +170,36 @@ void blend_groups(const grid_lanes<Lanes>& g, const double* x, const double* y,
     }
 }
 
-inline void blend_alone(const uniform_grid& grid, const double* x, const double* y,
-                        const double* xi, double* yi, std::int32_t j)
+template <class Locator>
+BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y,
+                                     const double* xi, double* yi, std::int32_t j)
 {
     const double q = read_element(xi, j);
-    const std::int32_t k = grid.segment(q);
+    const std::int32_t k = locator.segment(q);
     write_element(yi, j, blend(read_element(y, k - 1), read_element(y, k), segment_weight(x, k, q)));
 }
 
 }  // namespace detail
+
+// One column, queries xi(1..m), located by `locator` (as uniform_locator);
+// the preconditions of blend_vector apply. Writes nothing when m <= 0.
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void blend_scheduled(const Locator& locator, const double* x, std::int32_t m,
+                                         const double* y, const double* xi, double* yi)
+{
+    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
+    if (!s.grouped) {
+        for (std::int32_t j = 0; j < m; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+        return;
+    }
+    for (std::int32_t j = 0; j < s.lead; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+    if (s.aligned_store) {
+        detail::blend_groups<Lanes, true>(locator, x, y, xi, yi, s.lead, s.group_end);
+    } else {
+        detail::blend_groups<Lanes, false>(locator, x, y, xi, yi, s.lead, s.group_end);
+    }
+    for (std::int32_t j = s.group_end; j < m; ++j) detail::blend_alone(locator, x, y, xi, yi, j);
+}
 
 // The uniform-grid method for queries xi(1..m); the preconditions of
 // blend_vector apply. Writes nothing when m <= 0.
@@ -180,20 +207,7 @@ template <class Lanes>
 void blend_uniform(std::int32_t n, const double* x, std::int32_t m, const double* y,
                    const double* xi, double* yi)
 {
-    const uniform_grid grid(x, n);
-    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
-    if (!s.grouped) {
-        for (std::int32_t j = 0; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
-        return;
-    }
-    for (std::int32_t j = 0; j < s.lead; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
-    const detail::grid_lanes<Lanes> lanes(grid);
-    if (s.aligned_store) {
-        detail::blend_groups<Lanes, true>(lanes, x, y, xi, yi, s.lead, s.group_end);
-    } else {
-        detail::blend_groups<Lanes, false>(lanes, x, y, xi, yi, s.lead, s.group_end);
-    }
-    for (std::int32_t j = s.group_end; j < m; ++j) detail::blend_alone(grid, x, y, xi, yi, j);
+    blend_scheduled<Lanes>(detail::uniform_locator<Lanes>(x, n), x, m, y, xi, yi);
 }
 
 }  // namespace interp

@@ -1,0 +1,51 @@
+#include "kernel_paths.hpp"
+
+#include "portability.hpp"
+
+#include <cstring>
+
+namespace interp {
+
+namespace {
+
+bool always() { return true; }
+
+// The one dispatch point: the paths in order of preference, each with the
+// processor feature it needs. The first one this processor supports is
+// chosen on first use and kept.
+const kernel_path paths[] = {
+#ifdef BLEND_HAVE_AVX2
+    {"AVX2", 4, blend_cpu_has_avx2, blend_uniform_avx2, blend_searched_avx2},
+#endif
+    {"SSE2", 2, always, blend_uniform_sse2, blend_searched_sse2},
+};
+
+const kernel_path* forced_path = nullptr;
+
+}  // namespace
+
+kernel_path_list kernel_paths() { return {paths, sizeof paths / sizeof paths[0]}; }
+
+const kernel_path& selected_kernel_path()
+{
+    if (forced_path) return *forced_path;
+    static const kernel_path* const chosen = [] {
+        for (const kernel_path& p : kernel_paths()) {
+            if (p.supported()) return &p;
+        }
+        return &kernel_paths().back();  // the baseline runs everywhere
+    }();
+    return *chosen;
+}
+
+void force_kernel_path(const kernel_path* path) { forced_path = path; }
+
+const kernel_path* find_kernel_path(const char* name)
+{
+    for (const kernel_path& p : kernel_paths()) {
+        if (std::strcmp(p.name, name) == 0) return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace interp

@@ -1,0 +1,23 @@
+// Both methods with two queries per packed operation. Built for the x86-64
+// baseline, which always has SSE2.
+
+#include "blend_batch.hpp"
+#include "kernel_paths.hpp"
+#include "lanes_sse2.hpp"
+#include "pair_schedule.hpp"
+
+namespace interp {
+
+void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                        const double* y, const double* xi, double* yi)
+{
+    blend_uniform_table<sse2_lanes>(n, x, m, columns, y, xi, yi);
+}
+
+void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                         const double* y, const double* xi, double* yi)
+{
+    blend_searched<sse2_lanes>(n, x, m, columns, y, xi, yi);
+}
+
+}  // namespace interp

@@ -1,0 +1,36 @@
+#pragma once
+// The lane type of the baseline build: what every translation unit without
+// flags of its own uses for its packed arithmetic. Wider lane types are
+// included only by the translation unit built for them.
+//
+// Every lane type offers the same operations with the same meaning, each
+// rounded once to double per lane, so that a kernel written over a lane type
+// gives the one-query rule's bits on every one of them:
+//   vec       W doubles;           index   W 32-bit integers;
+//   mask      W lane flags;        width   W
+//   broadcast(d), load(p) and store(p, v) at any 4-byte boundary,
+//   load_aligned(p) and store_aligned(p, v) at a W*8-byte boundary,
+//   store_lanes(p, v): W 8-byte stores,
+//   add, sub, mul, div;
+//   max(a, b) = a > b ? a : b and min(a, b) = a < b ? a : b (a NaN in a
+//   gives b, exactly as the scalar rule's comparisons do);
+//   truncate(v): toward zero into index (arguments lie in 0..2^31 - 2);
+//   store_index(p, i): W int32 at any 4-byte boundary;
+//   neighbours(base, i, left, right): left = base[i], right = base[i + 1],
+//   for i an index or a pointer to W int32;
+//   pairs(base, i, first, second): first = base[2i], second = base[2i + 1];
+//   gather(base, i) = base[i];
+//   less(a, b) = a < b, less_equal(a, b) = a <= b (false where either is
+//   NaN) and not_less(a, b) = !(a < b) (true there), as masks;
+//   select(k, a, b) = k ? a : b;
+//   unordered(a, b): a lane is set where a or b is NaN; either(a, b): the
+//   union of two masks; none(): no lane set; any(mask): some lane set.
+
+#if defined(__SSE2__)
+#include "lanes_sse2.hpp"
+namespace interp {
+using baseline_lanes = sse2_lanes;
+}  // namespace interp
+#else
+#error "no lane type for this processor"
+#endif

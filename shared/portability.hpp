@@ -1,0 +1,52 @@
+#pragma once
+// The one place that names what differs between compilers: forced inlining,
+// prefetch and the processor-feature query. Every other file uses these and
+// no builtin or attribute of its own. An unknown compiler gets plain forms
+// that are always correct and at worst slower: ordinary inline, no prefetch,
+// and no processor feature beyond the baseline.
+
+#if defined(__GNUC__) || defined(__clang__)
+#define BLEND_GNU_COMPATIBLE 1
+#else
+#define BLEND_GNU_COMPATIBLE 0
+#endif
+
+// For the few routines whose inlining decides the speed of a loop (a group's
+// arithmetic is a few dozen instructions; left to itself GCC calls it once
+// per group, which costs about a tenth of the throughput).
+#if BLEND_GNU_COMPATIBLE
+#define BLEND_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define BLEND_ALWAYS_INLINE inline
+#endif
+
+// Unrolls the loop that follows n times: BLEND_UNROLL(16) before a `for`.
+// The lanes of a batch are independent; unrolled, their loads overlap.
+#if BLEND_GNU_COMPATIBLE
+#define BLEND_PRAGMA(text) _Pragma(#text)
+#define BLEND_UNROLL(n) BLEND_PRAGMA(GCC unroll n)
+#else
+#define BLEND_UNROLL(n)
+#endif
+
+// Asks for the cache line holding p, to be read soon. Only a hint: it never
+// faults, whatever p points at, and changes no result.
+BLEND_ALWAYS_INLINE void blend_prefetch(const void* p)
+{
+#if BLEND_GNU_COMPATIBLE
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// True when this processor runs AVX2 instructions (and the system saves their
+// registers). False on every other processor and wherever it cannot be asked.
+inline bool blend_cpu_has_avx2()
+{
+#if BLEND_GNU_COMPATIBLE && (defined(__x86_64__) || defined(__i386__))
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
