@@ -74,7 +74,7 @@ bool edges_free_of_nan(const double* x, std::int32_t n)
     constexpr std::int32_t step = 2 * L::width;
     std::int32_t i = 0;
     typename L::mask any = L::none();
-    for (; n - i >= step; i += step) {
+    for (; i <= n - step; i += step) {  // i + step would overflow for n near 2^31
         const typename L::vec a = L::load(x + i);
         const typename L::vec b = L::load(x + i + L::width);
         any = L::either(any, L::unordered(a, b));
