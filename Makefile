@@ -203,10 +203,13 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
 deps-windows:
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
 
+# A test that fails is run once more: now and then a program connects to the
+# wineserver just as it quits for lack of clients, and wine fails it with
+# "wine client error: ... Connection reset by peer". A real fault fails twice.
 test-windows: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 clean-windows:
 	rm -rf $(WINDOWS_BUILD)
