@@ -139,3 +139,52 @@ bench-peers: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
 	  --plot $(PEERS_PLOT) --oct-dir $(BUILD)/octave --mex-dir $(BUILD)/octave-mex
+
+# Every GoogleTest suite, the substitute host and both modules cross-built for
+# arm64 Linux (aarch64-linux-gnu-g++) and run under qemu-user. GoogleTest is
+# compiled from the sources of Debian's googletest package.
+ARM64_BUILD ?= build-arm64
+ARM64_PACKAGES := cmake make g++-aarch64-linux-gnu qemu-user googletest
+
+.PHONY: deps-arm64 test-arm64 clean-arm64
+
+deps-arm64:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
+
+test-arm64: deps-arm64
+	cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
+clean-arm64:
+	rm -rf $(ARM64_BUILD)
+clean: clean-arm64
+
+# Rewrites the golden table tests/golden/golden_results.txt from its
+# generator. The table is defined on x86-64; review the difference before
+# committing it.
+GOLDEN_TABLE := tests/golden/golden_results.txt
+
+.PHONY: golden
+
+golden: deps
+	@[ "$$(uname -m)" = x86_64 ] || { echo "the golden table is generated on x86-64 only"; exit 1; }
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target golden_generator
+	$(BUILD)/tests/golden_generator > $(GOLDEN_TABLE).new
+	mv $(GOLDEN_TABLE).new $(GOLDEN_TABLE)
+
+# Every suite built natively with the scalar fallback alone: no SSE2, AVX2 or
+# NEON path, as on a processor that has none of them.
+PORTABLE_BUILD ?= build-portable
+
+.PHONY: test-portable clean-portable
+
+test-portable: deps
+	cmake -S . -B $(PORTABLE_BUILD) -DBLEND_LANES=scalar $(CMAKE_FLAGS)
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
+
+clean-portable:
+	rm -rf $(PORTABLE_BUILD)
+clean: clean-portable

@@ -1,10 +1,7 @@
 #include "edges.hpp"
 
 #include "element_access.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "lanes.hpp"
 
 namespace interp {
 
@@ -21,51 +18,54 @@ bool differences_keep(const double* x, std::int32_t from, std::int32_t n, int di
     return true;
 }
 
-#if defined(__SSE2__)
-// All ones in a lane whose difference has the wrong sign. Rising: d < 0.
+using L = baseline_lanes;
+
+// A set lane where the difference has the wrong sign. Rising: d < 0.
 // Falling: not d < 0, which is d >= 0 or NaN, as the scalar sign gives +1 for
-// both; cmpnlt is exactly that negation.
+// both; not_less is exactly that negation.
 template <bool Rising>
-__m128d wrong_sign(__m128d d)
+L::mask wrong_sign(L::vec d)
 {
-    const __m128d zero = _mm_setzero_pd();
-    return Rising ? _mm_cmplt_pd(d, zero) : _mm_cmpnlt_pd(d, zero);
+    const L::vec zero = L::broadcast(0.0);
+    return Rising ? L::less(d, zero) : L::not_less(d, zero);
 }
 
-// The difference pair (x[i] - x[i-1], x[i+1] - x[i]), read with two unaligned
-// loads of x[i-1..i+1]: each lane is the scalar subtraction itself.
-__m128d difference_pair(const double* x, std::int32_t i)
+// The differences x[i + l] - x[i + l - 1] of the lanes l, read with two
+// loads of x[i-1..i+W-1]: each lane is the scalar subtraction itself.
+L::vec differences(const double* x, std::int32_t i)
 {
-    return _mm_sub_pd(_mm_loadu_pd(x + i), _mm_loadu_pd(x + i - 1));
+    return L::sub(L::load(x + i), L::load(x + i - 1));
 }
 
-// Differences x[i] - x[i-1] for i in [2, n), two per packed operation. A
-// failure is looked for once per block: a branch per pair would cost more
-// than the subtraction it guards. Past the first failure the rest of its
-// block is still read, all of it inside x[0..n-1], which changes nothing but
-// the time; the answer is the scalar loop's. The loop bounds compare i with
-// n less the step, never i plus the step with n: n - block cannot overflow
-// for n >= 2, where i + block would for n within a block of 2^31.
+// Differences x[i] - x[i-1] for i in [2, n), a group per packed operation
+// of the baseline's lanes (SSE2, NEON, or plain doubles). A failure is
+// looked for once per block: a branch per group would cost more than the
+// subtraction it guards. Past the first failure the rest of its block is
+// still read, all of it inside x[0..n-1], which changes nothing but the
+// time; the answer is the scalar loop's. The loop bounds compare i with n
+// less the step, never i plus the step with n: n - block cannot overflow for
+// n >= 2, where i + block would for n within a block of 2^31.
 template <bool Rising>
 bool differences_keep_direction(const double* x, std::int32_t n)
 {
     constexpr std::int32_t block = 64;
+    static_assert(block % (2 * L::width) == 0, "a block is a whole number of group pairs");
     std::int32_t i = 2;
     for (; i <= n - block; i += block) {
-        __m128d wrong0 = _mm_setzero_pd();
-        __m128d wrong1 = _mm_setzero_pd();
-        for (std::int32_t j = i; j < i + block; j += 4) {
-            wrong0 = _mm_or_pd(wrong0, wrong_sign<Rising>(difference_pair(x, j)));
-            wrong1 = _mm_or_pd(wrong1, wrong_sign<Rising>(difference_pair(x, j + 2)));
+        L::mask wrong0 = L::none();
+        L::mask wrong1 = L::none();
+        for (std::int32_t j = i; j < i + block; j += 2 * L::width) {
+            wrong0 = L::either(wrong0, wrong_sign<Rising>(differences(x, j)));
+            wrong1 = L::either(wrong1, wrong_sign<Rising>(differences(x, j + L::width)));
         }
-        if (_mm_movemask_pd(_mm_or_pd(wrong0, wrong1)) != 0) return false;
+        if (L::any(L::either(wrong0, wrong1))) return false;
     }
-    __m128d wrong = _mm_setzero_pd();
-    for (; i <= n - 2; i += 2) wrong = _mm_or_pd(wrong, wrong_sign<Rising>(difference_pair(x, i)));
-    if (_mm_movemask_pd(wrong) != 0) return false;
+    L::mask wrong = L::none();
+    for (; i <= n - L::width; i += L::width)
+        wrong = L::either(wrong, wrong_sign<Rising>(differences(x, i)));
+    if (L::any(wrong)) return false;
     return differences_keep(x, i, n, Rising ? 1 : -1);
 }
-#endif
 
 }  // namespace
 
@@ -73,13 +73,8 @@ bool edges_monotonic(const double* x, std::int32_t n)
 {
     const double first = read_element(x, 1) - read_element(x, 0);
     if (first == 0) return false;
-    const int direction = sign_of(first);
-#if defined(__SSE2__)
-    return direction > 0 ? differences_keep_direction<true>(x, n)
-                         : differences_keep_direction<false>(x, n);
-#else
-    return differences_keep(x, 2, n, direction);
-#endif
+    return sign_of(first) > 0 ? differences_keep_direction<true>(x, n)
+                              : differences_keep_direction<false>(x, n);
 }
 
 }  // namespace interp

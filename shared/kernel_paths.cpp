@@ -1,5 +1,6 @@
 #include "kernel_paths.hpp"
 
+#include "lanes.hpp"
 #include "portability.hpp"
 
 #include <cstring>
@@ -17,7 +18,14 @@ const kernel_path paths[] = {
 #ifdef BLEND_HAVE_AVX2
     {"AVX2", 4, blend_cpu_has_avx2, blend_uniform_avx2, blend_searched_avx2},
 #endif
+#if defined(BLEND_PACKED_SSE2)
     {"SSE2", 2, always, blend_uniform_sse2, blend_searched_sse2},
+#elif defined(BLEND_PACKED_NEON)
+    {"NEON", 2, always, blend_uniform_neon, blend_searched_neon},
+#endif
+    // Plain doubles: the only path of a processor without packed doubles,
+    // and the reference that the tests hold the others to.
+    {"scalar", 2, always, blend_uniform_scalar, blend_searched_scalar},
 };
 
 const kernel_path* forced_path = nullptr;
@@ -33,7 +41,7 @@ const kernel_path& selected_kernel_path()
         for (const kernel_path& p : kernel_paths()) {
             if (p.supported()) return &p;
         }
-        return &kernel_paths().back();  // the baseline runs everywhere
+        return &kernel_paths().back();  // scalar: runs everywhere
     }();
     return *chosen;
 }

@@ -31,6 +31,14 @@ void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, std::in
                         const double* y, const double* xi, double* yi);
 void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                          const double* y, const double* xi, double* yi);
+void blend_uniform_neon(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                        const double* y, const double* xi, double* yi);
+void blend_searched_neon(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                         const double* y, const double* xi, double* yi);
+void blend_uniform_scalar(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                          const double* y, const double* xi, double* yi);
+void blend_searched_scalar(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                           const double* y, const double* xi, double* yi);
 void blend_uniform_avx2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi);
 void blend_searched_avx2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,

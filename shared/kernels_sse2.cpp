@@ -1,9 +1,12 @@
 // Both methods with two queries per packed operation. Built for the x86-64
-// baseline, which always has SSE2.
+// baseline, which always has SSE2; empty where the baseline is another
+// (lanes.hpp), so that every build recipe may list every path's file.
 
+#include "lanes.hpp"
+
+#if defined(BLEND_PACKED_SSE2)
 #include "blend_batch.hpp"
 #include "kernel_paths.hpp"
-#include "lanes_sse2.hpp"
 #include "pair_schedule.hpp"
 
 namespace interp {
@@ -21,3 +24,4 @@ void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::i
 }
 
 }  // namespace interp
+#endif

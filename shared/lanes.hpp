@@ -26,11 +26,36 @@
 //   unordered(a, b): a lane is set where a or b is NaN; either(a, b): the
 //   union of two masks; none(): no lane set; any(mask): some lane set.
 
-#if defined(__SSE2__)
+//
+// The baseline is chosen here, at compile time, and nowhere else:
+//   BLEND_LANES_SCALAR defined (the build's scalar option): scalar_lanes,
+//     and no packed path at all;
+//   x86-64: sse2_lanes (every x86-64 processor has SSE2);
+//   arm64: neon_lanes (every arm64 processor has Advanced SIMD);
+//   any other processor: scalar_lanes.
+// BLEND_PACKED_SSE2 or BLEND_PACKED_NEON tells which packed baseline, if any,
+// was chosen, so that each path's file and the list of paths follow it.
+
+#if defined(BLEND_LANES_SCALAR)
+#include "lanes_scalar.hpp"
+namespace interp {
+using baseline_lanes = scalar_lanes;
+}  // namespace interp
+#elif defined(__SSE2__) || defined(_M_X64)
+#define BLEND_PACKED_SSE2 1
 #include "lanes_sse2.hpp"
 namespace interp {
 using baseline_lanes = sse2_lanes;
 }  // namespace interp
+#elif defined(__aarch64__) || defined(_M_ARM64)
+#define BLEND_PACKED_NEON 1
+#include "lanes_neon.hpp"
+namespace interp {
+using baseline_lanes = neon_lanes;
+}  // namespace interp
 #else
-#error "no lane type for this processor"
+#include "lanes_scalar.hpp"
+namespace interp {
+using baseline_lanes = scalar_lanes;
+}  // namespace interp
 #endif

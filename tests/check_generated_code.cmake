@@ -1,6 +1,9 @@
 # Reads the machine code of the kernels (cmake -P, run by CTest):
 #  - no fused multiply-add or multiply-subtract anywhere in OBJECTS or
-#    MODULES: a fused operation rounds once where the rules round twice;
+#    MODULES (x86 vfmadd..., Arm fmadd/fmsub/fnmadd and the vector
+#    fmla/fmls): a fused operation rounds once where the rules round twice;
+#  - with EXPECT_SCALAR, no packed double arithmetic either (x86 ...pd,
+#    Arm operations on .2d vectors): the scalar fallback is what runs;
 #  - the AVX2 object defines no shared symbol but its own: an out-of-line
 #    copy of a shared inline routine built with -mavx2 could be the one the
 #    linker keeps, and the baseline path would then run AVX2 instructions.
@@ -13,9 +16,16 @@ foreach(file IN LISTS objects modules)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${file}")
   endif()
-  string(REGEX MATCH "[ \t]v?f(n)?m(add|sub)[0-9a-z]*[ \t]" fused "${code}")
+  string(REGEX MATCH "[ \t](v?f(n)?m(add|sub)[0-9a-z]*|fml[as])[ \t]" fused "${code}")
   if(fused)
     message(FATAL_ERROR "fused multiply-add (${fused}) in ${file}")
+  endif()
+  if(EXPECT_SCALAR)
+    string(REGEX MATCH "[ \t](v?(add|sub|mul|div|max|min)pd|cvttpd2dq)[ \t]|[ \t]f(add|sub|mul|div|max|min)[ \t]+v[0-9]+\\.2d"
+           packed "${code}")
+    if(packed)
+      message(FATAL_ERROR "packed double arithmetic (${packed}) in ${file}, a scalar build")
+    endif()
   endif()
 endforeach()
 

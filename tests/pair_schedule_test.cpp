@@ -1,9 +1,10 @@
-// How the uniform-grid method schedules a call: the plan, and that the SSE2
-// kernel follows it. The kernel is instantiated here with lanes that record
-// each aligned load and each store of a pair, so the handling of every query
-// is read off the kernel itself.
+// How the uniform-grid method schedules a call: the plan, and that the
+// 2-lane kernel of the baseline (SSE2, NEON or scalar) follows it. The kernel
+// is instantiated here with lanes that record each aligned load and each
+// store of a pair, so the handling of every query is read off the kernel
+// itself.
 
-#include "shared/lanes_sse2.hpp"
+#include "shared/lanes.hpp"
 #include "shared/pair_schedule.hpp"
 #include "vecblend_test_support.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 
 using blendtest::placed_doubles;
 
-struct recording_sse2_lanes : interp::sse2_lanes {
+struct recording_lanes : interp::baseline_lanes {
     struct store {
         const double* at;
         bool aligned;
@@ -27,17 +28,17 @@ struct recording_sse2_lanes : interp::sse2_lanes {
     static vec load_aligned(const double* p)
     {
         loads.push_back(p);
-        return sse2_lanes::load_aligned(p);
+        return interp::baseline_lanes::load_aligned(p);
     }
     static void store_aligned(double* p, vec v)
     {
         stores.push_back({p, true});
-        sse2_lanes::store_aligned(p, v);
+        interp::baseline_lanes::store_aligned(p, v);
     }
     static void store_lanes(double* p, vec v)
     {
         stores.push_back({p, false});
-        sse2_lanes::store_lanes(p, v);
+        interp::baseline_lanes::store_lanes(p, v);
     }
 };
 
@@ -45,7 +46,7 @@ struct recording_sse2_lanes : interp::sse2_lanes {
 // of a recorded load, L before the first, T after the last, S when none.
 std::string handling_seen(const double* xi, std::int32_t m)
 {
-    const auto& loads = recording_sse2_lanes::loads;
+    const auto& loads = recording_lanes::loads;
     std::string h(static_cast<std::size_t>(m), loads.empty() ? 'S' : 'L');
     bool after = false;
     for (std::int32_t j = 0; j < m && !loads.empty(); ++j) {
@@ -108,18 +109,18 @@ TEST(PairSchedule, WorkedSchedules)
         EXPECT_EQ(plan.grouped ? plan.lead : -1, c.lead) << c.name;
         EXPECT_EQ(handling_planned(plan, c.m), c.handling) << c.name;
 
-        recording_sse2_lanes::loads.clear();
-        recording_sse2_lanes::stores.clear();
-        interp::blend_uniform<recording_sse2_lanes>(4, x, c.m, y, xi.data(), yi.data());
+        recording_lanes::loads.clear();
+        recording_lanes::stores.clear();
+        interp::blend_uniform<recording_lanes>(4, x, c.m, y, xi.data(), yi.data());
         EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
-        for (const double* p : recording_sse2_lanes::loads) {
+        for (const double* p : recording_lanes::loads) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << ": unaligned load";
         }
         // Each pair's results go to the pair's own places.
-        ASSERT_EQ(recording_sse2_lanes::stores.size(), recording_sse2_lanes::loads.size()) << c.name;
-        for (std::size_t i = 0; i < recording_sse2_lanes::loads.size(); ++i) {
-            EXPECT_EQ(recording_sse2_lanes::stores[i].at - yi.data(),
-                      recording_sse2_lanes::loads[i] - xi.data())
+        ASSERT_EQ(recording_lanes::stores.size(), recording_lanes::loads.size()) << c.name;
+        for (std::size_t i = 0; i < recording_lanes::loads.size(); ++i) {
+            EXPECT_EQ(recording_lanes::stores[i].at - yi.data(),
+                      recording_lanes::loads[i] - xi.data())
                 << c.name;
         }
     }
@@ -154,11 +155,11 @@ TEST(PairSchedule, StoreFormIsChosenOncePerCallFromTheFirstPairsResult)
         for (std::int32_t j = 0; j < m; ++j) xi.set(static_cast<std::size_t>(j), 0.3 * j);
         EXPECT_EQ(interp::plan_schedule(2, xi.data(), yi.data(), m).aligned_store, c.aligned) << c.name;
 
-        recording_sse2_lanes::loads.clear();
-        recording_sse2_lanes::stores.clear();
-        interp::blend_uniform<recording_sse2_lanes>(4, x, m, y, xi.data(), yi.data());
-        ASSERT_EQ(recording_sse2_lanes::stores.size(), 4u) << c.name;
-        for (const auto& s : recording_sse2_lanes::stores) {
+        recording_lanes::loads.clear();
+        recording_lanes::stores.clear();
+        interp::blend_uniform<recording_lanes>(4, x, m, y, xi.data(), yi.data());
+        ASSERT_EQ(recording_lanes::stores.size(), 4u) << c.name;
+        for (const auto& s : recording_lanes::stores) {
             EXPECT_EQ(s.aligned, c.aligned) << c.name;
             if (s.aligned) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % 16, 0u) << c.name;

@@ -4,6 +4,7 @@
 
 #include "colblend/blend_columns.hpp"
 #include "shared/kernel_paths.hpp"
+#include "shared/lanes.hpp"
 #include "shared/pair_schedule.hpp"
 #include "shared/portability.hpp"
 #include "vecblend/blend_vector.hpp"
@@ -32,14 +33,14 @@ void counting_uniform(std::int32_t n, const double* x, std::int32_t m, std::int6
                       const double* y, const double* xi, double* yi)
 {
     ++uniform_calls;
-    interp::blend_uniform_sse2(n, x, m, columns, y, xi, yi);
+    interp::blend_uniform_scalar(n, x, m, columns, y, xi, yi);
 }
 
 void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                      const double* y, const double* xi, double* yi)
 {
     ++search_calls;
-    interp::blend_searched_sse2(n, x, m, columns, y, xi, yi);
+    interp::blend_searched_scalar(n, x, m, columns, y, xi, yi);
 }
 
 bool always() { return true; }
@@ -52,9 +53,9 @@ TEST_F(UniformDispatch, AutomaticChoiceIsTheFirstSupportedPath)
     }
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&interp::selected_kernel_path(), first) << interp::selected_kernel_path().name;
-    // The baseline is always built, last, and runs everywhere.
-    EXPECT_STREQ(interp::kernel_paths().back().name, "SSE2");
-#if defined(__x86_64__)
+    // The scalar path is always built, last, and runs everywhere.
+    EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
+#if defined(BLEND_PACKED_SSE2)
     if (blend_cpu_has_avx2()) {
         EXPECT_STREQ(interp::selected_kernel_path().name, "AVX2");
     }
@@ -102,10 +103,21 @@ TEST_F(UniformDispatch, EveryBuiltPathCanBeForcedByName)
         EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
     }
     EXPECT_EQ(interp::find_kernel_path("none"), nullptr);
-#if defined(__x86_64__)
+    // The packed baseline of this processor and no other; with the scalar
+    // fallback (asked for, or on a processor without one) nothing else.
+    const bool sse2 = interp::find_kernel_path("SSE2") != nullptr;
+    const bool neon = interp::find_kernel_path("NEON") != nullptr;
+#if defined(BLEND_PACKED_SSE2)
     EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
-    EXPECT_NE(interp::find_kernel_path("SSE2"), nullptr);
+    EXPECT_TRUE(sse2 && !neon);
+#elif defined(BLEND_PACKED_NEON)
+    EXPECT_TRUE(neon && !sse2);
+    EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
+#else
+    EXPECT_FALSE(sse2 || neon);
+    EXPECT_EQ(interp::kernel_paths().size(), 1u);
 #endif
+    EXPECT_NE(interp::find_kernel_path("scalar"), nullptr);
 }
 
 // The 4-lane schedule: the lead-in brings xi to a 32-byte boundary.

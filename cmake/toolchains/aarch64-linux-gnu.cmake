@@ -1,0 +1,29 @@
+# Cross build for 64-bit Arm Linux with Debian's aarch64-linux-gnu toolchain
+# (g++-aarch64-linux-gnu). The test binaries run under qemu-user with the
+# toolchain's library root, so CTest runs them on an x86-64 machine as well:
+#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+# Set CMAKE_CROSSCOMPILING_EMULATOR yourself (empty on an arm64 machine) to
+# run them some other way.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(BLEND_CROSS_TRIPLE aarch64-linux-gnu)
+set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
+set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
+
+# Libraries and packages come from the target's root only; programs (cmake,
+# objdump, qemu) are the build machine's.
+set(CMAKE_FIND_ROOT_PATH ${BLEND_CROSS_ROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+  find_program(BLEND_QEMU_AARCH64 qemu-aarch64)
+  if(BLEND_QEMU_AARCH64)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${BLEND_QEMU_AARCH64};-L;${BLEND_CROSS_ROOT}"
+        CACHE STRING "Runs the arm64 test binaries (qemu-user, Debian package qemu-user)")
+  endif()
+endif()
