@@ -7,6 +7,8 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need.
 DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
+# gdb watches which kernel path the modules that pkg builds run.
+DEPS_PACKAGES += gdb
 
 .PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
@@ -188,3 +190,27 @@ test-portable: deps
 clean-portable:
 	rm -rf $(PORTABLE_BUILD)
 clean: clean-portable
+
+# Every GoogleTest suite, the substitute host and both modules cross-built for
+# 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
+# and run under wine, in a wine prefix of their own inside the build folder.
+# GoogleTest is compiled from the sources of Debian's googletest package.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
+
+.PHONY: deps-windows test-windows clean-windows
+
+deps-windows:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
+
+# A test that fails is run once more: now and then a program connects to the
+# wineserver just as it quits for lack of clients, and wine fails it with
+# "wine client error: ... Connection reset by peer". A real fault fails twice.
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+clean-windows:
+	rm -rf $(WINDOWS_BUILD)
+clean: clean-windows

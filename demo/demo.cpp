@@ -31,7 +31,7 @@ array* timed_call(const module& mod, const std::vector<array*>& inputs, double& 
 
 void colblend_demo(const std::string& dir)
 {
-    const module colblend(dir + "/colblend.so");
+    const module colblend(subhost::module_file(dir, "colblend"));
     std::printf("colblend, worked example: x = 0:3, y(i,c) = 10c + i^2, xi = (-0.5, 1.25, 3.5)\n");
     std::vector<double> table;
     for (int c = 1; c <= 3; ++c) {
@@ -83,7 +83,7 @@ void colblend_demo(const std::string& dir)
 
 void vecblend_demo(const std::string& dir)
 {
-    const module vecblend(dir + "/vecblend.so");
+    const module vecblend(subhost::module_file(dir, "vecblend"));
     std::printf("vecblend, unequally spaced edges: x = (0, 1, 3, 7), y = (10, 20, 45, 30), xi = (2, 0.5, -1)\n");
     array* x = subhost::double_row({0, 1, 3, 7});
     array* y = subhost::double_row({10, 20, 45, 30});

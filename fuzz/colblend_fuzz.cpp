@@ -19,7 +19,7 @@ using subhost::array_class;
 
 const subhost::module& colblend()
 {
-    static const subhost::module m(BLEND_MODULE_DIR "/colblend.so");
+    static const subhost::module m(subhost::module_file(BLEND_MODULE_DIR, "colblend"));
     return m;
 }
 

@@ -20,7 +20,7 @@ using subhost::array_class;
 
 const subhost::module& vecblend()
 {
-    static const subhost::module m(BLEND_MODULE_DIR "/vecblend.so");
+    static const subhost::module m(subhost::module_file(BLEND_MODULE_DIR, "vecblend"));
     return m;
 }
 

@@ -43,36 +43,36 @@ struct array_options {
 };
 
 // A new array of the given extents, zero-filled.
-array* create_array(const std::vector<mx_size>& dims, const array_options& options = {});
-void destroy_array(array* a);
+HOST_API array* create_array(const std::vector<mx_size>& dims, const array_options& options = {});
+HOST_API void destroy_array(array* a);
 
 // Shorthands for the common inputs.
-array* double_array(const std::vector<mx_size>& dims, const std::vector<double>& values,
-                    std::size_t offset = 0);
-array* double_column(const std::vector<double>& values, std::size_t offset = 0);
-array* double_row(const std::vector<double>& values, std::size_t offset = 0);
-array* int32_scalar(std::int32_t value);
-array* text_array(const std::string& text);
+HOST_API array* double_array(const std::vector<mx_size>& dims, const std::vector<double>& values,
+                             std::size_t offset = 0);
+HOST_API array* double_column(const std::vector<double>& values, std::size_t offset = 0);
+HOST_API array* double_row(const std::vector<double>& values, std::size_t offset = 0);
+HOST_API array* int32_scalar(std::int32_t value);
+HOST_API array* text_array(const std::string& text);
 
-mx_handle handle_of(const array* a);
-array* array_of(mx_handle h);
+HOST_API mx_handle handle_of(const array* a);
+HOST_API array* array_of(mx_handle h);
 
-array_class class_of(const array* a);
-bool is_complex(const array* a);
-const std::vector<mx_size>& dims_of(const array* a);
-std::size_t element_count(const array* a);   // elements really held
-void* data_of(array* a);
-const double* doubles_of(const array* a);
-std::vector<double> values_of(const array* a);  // the held doubles, in storage order
+HOST_API array_class class_of(const array* a);
+HOST_API bool is_complex(const array* a);
+HOST_API const std::vector<mx_size>& dims_of(const array* a);
+HOST_API std::size_t element_count(const array* a);   // elements really held
+HOST_API void* data_of(array* a);
+HOST_API const double* doubles_of(const array* a);
+HOST_API std::vector<double> values_of(const array* a);  // the held doubles, in storage order
 
 // True when no byte in front of or behind the data has changed.
-bool guards_intact(const array* a);
+HOST_API bool guards_intact(const array* a);
 
 // Byte that fills the data of arrays created from now on (0 by default). A
 // pattern such as 0xFF, a NaN, shows elements that a module never wrote.
-void set_fill_byte(unsigned char byte);
+HOST_API void set_fill_byte(unsigned char byte);
 
 // Arrays alive at this moment, for leak checks of the error path.
-std::size_t live_arrays();
+HOST_API std::size_t live_arrays();
 
 }  // namespace subhost

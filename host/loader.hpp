@@ -21,7 +21,7 @@ struct call_result {
     std::size_t arrays_created = 0;
 };
 
-class module {
+class HOST_API module {
 public:
     // Throws std::runtime_error when the library or its gateway is missing.
     explicit module(const std::string& path);
@@ -38,10 +38,14 @@ private:
     void (*gateway_)(const mx_int*, mx_handle*, const mx_int*, const mx_handle*);
 };
 
+// The file of module `name` in folder `dir` ("<dir>/<name>.so", or .dll on
+// Windows).
+HOST_API std::string module_file(const std::string& dir, const std::string& name);
+
 // Everything MEXPRINTF has printed since the last clear.
-const std::string& console_text();
-void clear_console();
+HOST_API const std::string& console_text();
+HOST_API void clear_console();
 // Also copy console output to standard output (for the demo).
-void echo_console(bool on);
+HOST_API void echo_console(bool on);
 
 }  // namespace subhost

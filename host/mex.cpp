@@ -6,12 +6,12 @@
 // frames it skips are the gateway's, which hold nothing with a destructor.
 
 #include "host_internal.hpp"
+#include "library.hpp"
 #include "loader.hpp"
-
-#include <dlfcn.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -29,22 +29,29 @@ std::string raised_message;
 
 }  // namespace
 
+std::string module_file(const std::string& dir, const std::string& name)
+{
+    return dir + "/" + name + library_suffix;
+}
+
 const std::string& console_text() { return console; }
 void clear_console() { console.clear(); }
 void echo_console(bool on) { echo = on; }
 
-module::module(const std::string& path) : library_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)), gateway_(nullptr)
+module::module(const std::string& path) : library_(nullptr), gateway_(nullptr)
 {
-    if (library_ == nullptr) throw std::runtime_error("cannot open module " + path + ": " + dlerror());
-    void* entry = dlsym(library_, "MEXFUNCTION");
+    std::string error;
+    library_ = open_library(path, error);
+    if (library_ == nullptr) throw std::runtime_error("cannot open module " + path + ": " + error);
+    void* entry = library_symbol(library_, "MEXFUNCTION");
     if (entry == nullptr) {
-        dlclose(library_);
+        close_library(library_);
         throw std::runtime_error("module " + path + " has no MEXFUNCTION");
     }
     gateway_ = reinterpret_cast<decltype(gateway_)>(entry);
 }
 
-module::~module() { dlclose(library_); }
+module::~module() { close_library(library_); }
 
 call_result module::call(const std::vector<array*>& inputs, int nlhs) const
 {

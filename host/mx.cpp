@@ -42,6 +42,7 @@ struct array {
     std::vector<mx_size> dims;
     std::size_t held;     // elements really held
     std::size_t bytes;    // bytes of data
+    void* storage;        // what malloc gave, block rounded up to 16 bytes inside it
     unsigned char* block; // guard, offset, data, guard
     unsigned char* data;
 };
@@ -77,7 +78,7 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
         throw std::invalid_argument("array too large to allocate; give options.backed");
     }
 
-    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr};
+    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr, nullptr};
     if (options.borrowed != nullptr) {
         a->held = claimed;
         a->bytes = claimed * element_size(options.cls);
@@ -87,11 +88,14 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
     }
     a->bytes = held * element_size(options.cls);
     const std::size_t total = (guard_bytes + options.offset + a->bytes + guard_bytes + 15) / 16 * 16;
-    a->block = static_cast<unsigned char*>(std::aligned_alloc(16, total));
-    if (a->block == nullptr) {
+    // Aligned by hand: not every C library has aligned_alloc (Windows has not).
+    a->storage = std::malloc(total + 15);
+    if (a->storage == nullptr) {
         delete a;
         throw std::bad_alloc();
     }
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(a->storage);
+    a->block = static_cast<unsigned char*>(a->storage) + ((16 - start % 16) % 16);
     std::memset(a->block, guard_pattern, total);
     a->data = a->block + guard_bytes + options.offset;
     std::memset(a->data, fill_byte, a->bytes);
@@ -102,7 +106,7 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
 void destroy_array(array* a)
 {
     if (a == nullptr) return;
-    std::free(a->block);
+    std::free(a->storage);
     delete a;
     --live_count;
 }

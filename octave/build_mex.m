@@ -9,30 +9,17 @@
 %   each MEX file, where MATLAB's help finds it (the MEX file runs, since it
 %   takes precedence over a .m file of the same name in the same folder).
 %
-%   The commands, from the project's root folder, on Linux or macOS (GCC or
-%   Clang), are:
-%
-%     mex -R2018a -c CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden -mavx2' ...
-%         -outdir build/matlab shared/kernels_avx2.cpp
-%     mex -R2018a CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden' ...
-%         -outdir build/matlab -output colblend ...
-%         octave/host_binding.cpp colblend/gateway.cpp colblend/blend_columns.cpp ...
-%         shared/edges.cpp shared/message.cpp shared/kernel_paths.cpp shared/kernels_sse2.cpp ...
-%         build/matlab/kernels_avx2.o
-%     mex -R2018a CXXFLAGS='$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden' ...
-%         -outdir build/matlab -output vecblend ...
-%         octave/host_binding.cpp vecblend/gateway.cpp vecblend/blend_vector.cpp ...
-%         shared/edges.cpp shared/message.cpp shared/kernel_paths.cpp shared/kernels_sse2.cpp ...
-%         build/matlab/kernels_avx2.o
-%
-%   The AVX2 path alone gets -mavx2 (/arch:AVX2 with MSVC), and never fma; it
-%   runs only where the processor has AVX2.
+%   The README's section "MATLAB" lists the same commands, file by file, for
+%   Linux and macOS (GCC or Clang), Windows with MinGW-w64 and Windows with
+%   MSVC. On x86-64 the AVX2 path (shared/*_avx2.cpp) is compiled on its own
+%   with -mavx2 (/arch:AVX2 with MSVC), never with fma, and the dispatch is
+%   built with -DBLEND_HAVE_AVX2=1 so that it runs wherever the processor has
+%   AVX2; on other processors those files are left out.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
 %   refuses to compile otherwise). -ffp-contract=off keeps every result bit
-%   for bit: no fused multiply-add. With MSVC on Windows use
-%   COMPFLAGS='$COMPFLAGS /std:c++17 /fp:precise' instead of CXXFLAGS; from
-%   Visual Studio 2022 on, /fp:precise no longer contracts.
+%   for bit: no fused multiply-add. MSVC gets /fp:precise instead, which
+%   from Visual Studio 2022 on no longer contracts.
 %
 %   UNTESTED: MATLAB cannot be run where this project is built; the recipe
 %   follows MATLAB's documented mex options and has been checked only with
@@ -45,23 +32,30 @@ function build_mex (outdir)
   if ~exist (outdir, 'dir')
     mkdir (outdir);
   end
+  msvc = uses_msvc ();
   flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
-  if ispc
+  wide_flag = ' -mavx2';
+  if msvc
     flags = 'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise';
+    wide_flag = ' /arch:AVX2';
   end
   shared = cpp_files (fullfile (root, 'shared'));
-  % A wider kernel path (*_avx2.cpp) is compiled on its own with -mavx2
-  % (never fma), and linked in as an object.
+  % A wider kernel path (*_avx2.cpp) is x86-64 code: there it is compiled on
+  % its own (never with fma) and linked in as an object, and the dispatch is
+  % told that it is built in. Elsewhere it is left out.
   wide = ~cellfun (@isempty, regexp (shared, '_avx2\.cpp$'));
   objects = {};
-  for f = shared(wide)
-    wide_flags = [flags ' -mavx2'];
-    if ispc
-      wide_flags = [flags ' /arch:AVX2'];
+  defines = {};
+  if is_x86_64 ()
+    for f = shared(wide)
+      mex ('-R2018a', '-c', [flags wide_flag], '-outdir', outdir, f{1});
+      % The object's extension is the compiler's: .o for GCC and Clang, .obj
+      % for MSVC (and for some MinGW-w64 set-ups).
+      [~, base] = fileparts (f{1});
+      made = [dir(fullfile (outdir, [base '.o'])); dir(fullfile (outdir, [base '.obj']))];
+      objects{end+1} = fullfile (outdir, made(1).name);
     end
-    mex ('-R2018a', '-c', wide_flags, '-outdir', outdir, f{1});
-    [~, base] = fileparts (f{1});
-    objects{end+1} = fullfile (outdir, [base objext()]);
+    defines = {'-DBLEND_HAVE_AVX2=1'};
   end
   common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared(~wide), objects];
   for name = {'colblend', 'vecblend'}
@@ -71,7 +65,7 @@ function build_mex (outdir)
       continue;
     end
     sources = cpp_files (folder);
-    mex ('-R2018a', flags, '-outdir', outdir, '-output', module, common{:}, sources{:});
+    mex ('-R2018a', flags, defines{:}, '-outdir', outdir, '-output', module, common{:}, sources{:});
     copyfile (fullfile (root, 'octave', 'help', [module '.m']), outdir);
   end
 end
@@ -81,10 +75,23 @@ function files = cpp_files (folder)
   files = cellfun (@(f) fullfile (folder, f), {files.name}, 'UniformOutput', false);
 end
 
-function e = objext ()
+% True on x86-64 (MATLAB's glnxa64, maci64 and win64; Octave's
+% x86_64-...), false on arm64 (maca64) and any other processor.
+function yes = is_x86_64 ()
+  arch = computer ('arch');
+  yes = any (strcmp (arch, {'glnxa64', 'maci64', 'win64'})) || ~isempty (strfind (arch, 'x86_64'));
+end
+
+% True when mex compiles with Microsoft's compiler; MinGW-w64 on Windows and
+% GCC or Clang elsewhere take GCC's flags.
+function yes = uses_msvc ()
+  yes = false;
   if ispc
-    e = '.obj';
-  else
-    e = '.o';
+    try
+      cc = mex.getCompilerConfigurations ('C++', 'Selected');
+      yes = isempty (strfind (lower (cc(1).ShortName), 'mingw'));
+    catch
+      yes = false;  % no such query (GNU Octave, whose mex is MinGW-w64 on Windows)
+    end
   end
 end

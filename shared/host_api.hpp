@@ -11,13 +11,13 @@
 // octave/ for the C-API binding); a gateway calls nothing else and never knows
 // which host it is linked with.
 
+#include "portability.hpp"
+
 #include <cstdint>
 
-#if defined(__GNUC__)
-#define HOST_API __attribute__((visibility("default")))
-#else
-#define HOST_API
-#endif
+// Exported by the library that defines the operation: libmx or libmex for the
+// host's operations, the module for its gateway.
+#define HOST_API BLEND_EXPORT
 
 using mx_handle = std::uintptr_t;  // opaque name of a host array, never looked into
 using mx_size = std::int64_t;      // one extent of a dimension list, or a count

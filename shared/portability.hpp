@@ -1,9 +1,9 @@
 #pragma once
 // The one place that names what differs between compilers: forced inlining,
-// prefetch and the processor-feature query. Every other file uses these and
-// no builtin or attribute of its own. An unknown compiler gets plain forms
-// that are always correct and at worst slower: ordinary inline, no prefetch,
-// and no processor feature beyond the baseline.
+// unrolling, prefetch, the processor-feature query and symbol export. Every
+// other file uses these and no builtin or attribute of its own. An unknown
+// compiler gets plain forms that are always correct and at worst slower:
+// ordinary inline, no prefetch, and no processor feature beyond the baseline.
 
 #if defined(__GNUC__) || defined(__clang__)
 #define BLEND_GNU_COMPATIBLE 1
@@ -50,3 +50,17 @@ inline bool blend_cpu_has_avx2()
     return false;
 #endif
 }
+
+// Symbol export. BLEND_EXPORT marks what a shared library offers to whoever
+// loads or links it: a module's gateway, a host library's operations.
+// Everything else stays inside the library that defines it. On Windows the
+// mark goes on the declarations that the defining library compiles; a
+// library or program that only calls the function reaches it through the
+// import library, so the same declaration serves both sides.
+#if defined(_WIN32)
+#define BLEND_EXPORT __declspec(dllexport)
+#elif BLEND_GNU_COMPATIBLE
+#define BLEND_EXPORT __attribute__((visibility("default")))
+#else
+#define BLEND_EXPORT
+#endif

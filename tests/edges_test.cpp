@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -92,6 +99,24 @@ bool scalar_rule(const unsigned char* x, int n)
 // One writable page between two that fault on any access.
 class guarded_page {
 public:
+#if defined(_WIN32)
+    guarded_page() : size_(page_size()), base_(nullptr)
+    {
+        void* base = VirtualAlloc(nullptr, 3 * size_, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+        DWORD previous = 0;
+        if (base == nullptr || !VirtualProtect(static_cast<unsigned char*>(base) + size_, size_,
+                                               PAGE_READWRITE, &previous)) {
+            ADD_FAILURE() << "no guarded page";
+            if (base) VirtualFree(base, 0, MEM_RELEASE);
+            return;
+        }
+        base_ = static_cast<unsigned char*>(base);
+    }
+    ~guarded_page()
+    {
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+    }
+#else
     guarded_page()
         : size_(std::size_t(sysconf(_SC_PAGESIZE))),
           base_(static_cast<unsigned char*>(
@@ -106,6 +131,7 @@ public:
     {
         if (base_) munmap(base_, 3 * size_);
     }
+#endif
     guarded_page(const guarded_page&) = delete;
     guarded_page& operator=(const guarded_page&) = delete;
 
@@ -114,6 +140,14 @@ public:
     unsigned char* end() const { return base_ + 2 * size_; }
 
 private:
+#if defined(_WIN32)
+    static std::size_t page_size()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+    }
+#endif
     std::size_t size_;
     unsigned char* base_;
 };

@@ -2,12 +2,18 @@
 // crosses would have released. A refused call must therefore leave nothing
 // behind: no host array (live_arrays) and no heap block. Under LeakSanitizer
 // the leak check after thousands of refusals proves the second; in a plain
-// build the heap in use must not grow across them. Afterwards the module still
-// gives exact results.
+// build with glibc the heap in use must not grow across them (no other C
+// library here counts every block: wine's _heapwalk misses small ones, so on
+// Windows only the arrays are counted). Afterwards the module still
+// gives exact results. On Windows x64 longjmp unwinds the frames it crosses
+// (the module's and the host's DLLs) through structured exception handling;
+// valid calls between refusals show that each call starts afresh.
 
 #include "host_fixture.hpp"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -205,6 +211,25 @@ const valid_call valid_calls[] = {
 
 constexpr int refused_calls = 10000;
 
+// Bytes of heap in use, where the C library counts them; 0 elsewhere.
+std::size_t heap_in_use()
+{
+#if defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+std::vector<const refusal*> refusals_of(const std::string& name)
+{
+    std::vector<const refusal*> cases;
+    for (const refusal& r : refusals) {
+        if (name == r.module) cases.push_back(&r);
+    }
+    return cases;
+}
+
 void expect_valid_call(const subhost::module& mod, const valid_call& v)
 {
     inputs in;
@@ -235,10 +260,7 @@ TEST_P(ErrorPath, RefusalsLeaveNothingBehind)
 
     // The arguments of every refusal are built once; the loop then makes only
     // the calls, so that anything the heap gains in it is the calls' doing.
-    std::vector<const refusal*> cases;
-    for (const refusal& r : refusals) {
-        if (name == r.module) cases.push_back(&r);
-    }
+    const std::vector<const refusal*> cases = refusals_of(name);
     ASSERT_FALSE(cases.empty());
     std::vector<inputs> arguments(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) cases[i]->build(arguments[i]);
@@ -254,9 +276,9 @@ TEST_P(ErrorPath, RefusalsLeaveNothingBehind)
 
     // A first round lets the host's error texts reach their final capacity.
     for (int call = 0; call < 100; ++call) refuse(call);
-    const std::size_t heap_before = mallinfo2().uordblks;
+    const std::size_t heap_before = heap_in_use();
     for (int call = 0; call < refused_calls; ++call) refuse(call);
-    const std::size_t heap_after = mallinfo2().uordblks;
+    const std::size_t heap_after = heap_in_use();
 
     for (std::size_t c = 0; c < cases.size(); ++c) {
         EXPECT_EQ(wrong[c], 0) << cases[c]->name << ": not refused with " << cases[c]->id;
@@ -274,6 +296,32 @@ TEST_P(ErrorPath, RefusalsLeaveNothingBehind)
 #if defined(BLEND_LEAK_CHECK)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks";
 #endif
+}
+
+// Every refusal, each followed by every valid call of the module, round after
+// round: a call after an error exit finds the stack, the saved registers and
+// the module as a first call would.
+TEST_P(ErrorPath, ValidCallsBetweenRefusals)
+{
+    const std::string name = GetParam();
+    const subhost::module mod(module_path(name));
+    const std::vector<const refusal*> cases = refusals_of(name);
+    ASSERT_FALSE(cases.empty());
+    const std::size_t arrays_before = subhost::live_arrays();
+    for (int round = 0; round < 100 && !HasFailure(); ++round) {
+        const refusal& c = *cases[static_cast<std::size_t>(round) % cases.size()];
+        {
+            inputs in;
+            c.build(in);
+            const result r(mod.call(in.list()));
+            EXPECT_TRUE(r.r.raised && r.r.error_id == c.id)
+                << c.name << " (round " << round << "): not refused with " << c.id;
+        }
+        for (const valid_call& v : valid_calls) {
+            if (name == v.module) expect_valid_call(mod, v);
+        }
+    }
+    EXPECT_EQ(subhost::live_arrays(), arrays_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ErrorPath, ::testing::Values("colblend", "vecblend"),

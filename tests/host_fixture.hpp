@@ -15,7 +15,7 @@ namespace blendtest {
 
 inline std::string module_path(const std::string& name)
 {
-    return std::string(BLEND_MODULE_DIR) + "/" + name + ".so";
+    return subhost::module_file(BLEND_MODULE_DIR, name);
 }
 
 // Owns the input arrays of a call, so that each test reads as the call it

@@ -220,6 +220,29 @@ TEST(SegmentAndBlend, Table)
 // that contracts a*b + c fails here. Every input is a fresh volatile read, so
 // the compiler can neither fold the blend at compile time (where it rounds
 // exactly whatever the flags) nor share its products with the fused forms.
+// a * b + c rounded once, as a fused multiply-add gives it, without the C
+// library's fma (MinGW-w64's rounds twice, through x87 extended precision):
+// the product split exactly into two doubles (Dekker), the sum's error kept
+// (Knuth), one rounding at the end. Exact but for rare ties, none of which
+// the case below comes near.
+double fused_multiply_add(double a, double b, double c)
+{
+    const auto split = [](double x, double& high, double& low) {
+        const double t = 134217729.0 * x;  // 2^27 + 1
+        high = t - (t - x);
+        low = x - high;
+    };
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    const double p = a * b;
+    const double p_error = ((ah * bh - p) + ah * bl + al * bh) + al * bl;  // a * b = p + p_error
+    const double s = p + c;
+    const double c_part = s - p;
+    const double s_error = (p - (s - c_part)) + (c - c_part);  // p + c = s + s_error
+    return s + (s_error + p_error);
+}
+
 TEST(SegmentAndBlend, ProductsAreRoundedBeforeTheSum)
 {
     volatile double opaque[4] = {0, 10, 0.1, 1.6};
@@ -230,9 +253,9 @@ TEST(SegmentAndBlend, ProductsAreRoundedBeforeTheSum)
     const double value = interp::blend(opaque[2], opaque[3], weight());
 
     const double w = weight(), v = 1.0 - w;
-    ASSERT_FALSE(blendtest::same_double(std::fma(opaque[2], w, opaque[3] * v), 0.25))
+    ASSERT_FALSE(blendtest::same_double(fused_multiply_add(opaque[2], w, opaque[3] * v), 0.25))
         << "the case no longer tells";
-    ASSERT_FALSE(blendtest::same_double(std::fma(opaque[3], v, opaque[2] * w), 0.25))
+    ASSERT_FALSE(blendtest::same_double(fused_multiply_add(opaque[3], v, opaque[2] * w), 0.25))
         << "the case no longer tells";
     EXPECT_SAME_DOUBLE(value, 0.25);
 }

@@ -12,13 +12,7 @@ set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
 set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
 
-# Libraries and packages come from the target's root only; programs (cmake,
-# objdump, qemu) are the build machine's.
-set(CMAKE_FIND_ROOT_PATH ${BLEND_CROSS_ROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/target_root.cmake)
 
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(BLEND_QEMU_AARCH64 qemu-aarch64)

@@ -3,8 +3,12 @@
 # throw-away home, and checks in a fresh octave-cli that `pkg load` gives
 # working functions with their help. Nothing outside the temporary folder is
 # touched: the install is local and every per-user folder points into it.
+# Given gdb as well, it then checks which kernel path the installed modules
+# run (kernel_path_check.sh).
+#   package_test.sh <octave-cli> [<gdb>]
 set -eu
 octave=${1:-octave-cli}
+gdb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -26,3 +30,4 @@ modules="$modules}"
 
 run "pkg install -local '$tarball'"
 run "addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
+if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi

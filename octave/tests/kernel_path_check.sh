@@ -1,0 +1,62 @@
+#!/bin/sh
+# Watches in octave-cli, under gdb, which kernel path each module runs: the
+# AVX2 one on a processor with AVX2, the SSE2 one on any other x86-64
+# processor. The modules offer no way to ask (they export their gateway alone
+# and read no environment), so the path is seen from outside: a breakpoint on
+# the local function of each path prints its name and lets the call go on.
+#   kernel_path_check.sh <octave-cli> <gdb> <setup> <module folder> <scratch folder>
+# <setup> is the Octave command that makes the modules callable (a pkg load
+# or an addpath); the module files lie below <module folder>.
+set -eu
+octave=$1
+gdb=$2
+setup=$3
+folder=$4
+work=$5
+run="$octave --no-gui --norc --no-history --quiet"
+
+if grep -qw avx2 /proc/cpuinfo; then expected=AVX2; else expected=SSE2; fi
+cat > "$work/paths.gdb" <<'GDB'
+set breakpoint pending on
+set pagination off
+GDB
+for path in AVX2 SSE2; do
+  lower=$(echo $path | tr A-Z a-z)
+  for method in uniform searched; do
+    cat >> "$work/paths.gdb" <<GDB
+break interp::blend_${method}_${lower}
+commands
+silent
+printf "path $path\\n"
+continue
+end
+GDB
+  done
+done
+
+status=0
+for call in "vecblend(0:4, 0:4, [0.5 1.5 2.5 3.5], 'equi'); vecblend([0 1 3 7], 1:4, [0.5 2 5])" \
+            "colblend(0:4, (0:4)', [0.5 1.5 2.5 3.5], int32(1)); colblend([0 1 3 7], (1:4)', [0.5 2 5])"; do
+  module=${call%%(*}
+  # The modules are built without sanitizers: a preloaded runtime (as the
+  # sanitizer builds set for every Octave suite) stays out of the debugger.
+  env -u LD_PRELOAD "$gdb" -q -nx -batch -x "$work/paths.gdb" -ex run \
+      --args $run --eval "$setup; $call;" > "$work/$module.log" 2>&1 || true
+  ran=$(sed -n 's/^path //p' "$work/$module.log" | sort -u | tr '\n' ' ')
+  if [ "$ran" != "$expected " ]; then
+    echo "$module: ran the path(s) [${ran% }], expected $expected alone"
+    grep -v '^\[' "$work/$module.log" | tail -20
+    status=1
+  else
+    echo "$module: $expected path, as this processor calls for"
+  fi
+done
+# The symbol of the wide path is in every module, whichever path runs here.
+for module in colblend vecblend; do
+  file=$(find "$folder" -name "$module.mex" -o -name "$module.oct" | head -n 1)
+  if ! nm "$file" | grep -q blend_uniform_avx2; then
+    echo "$module: $file has no AVX2 path"
+    status=1
+  fi
+done
+exit $status
