@@ -2,7 +2,10 @@
 // Both methods over a whole table of values, for both kernels. One column
 // goes through the group schedule of pair_schedule.hpp; several go a block of
 // queries at a time: the block is located, its weights formed once, and then
-// every column blended from them. Edge vectors with NaN
+// every column blended from them, from the caller's columns or, for a table
+// beyond the first-level cache and queries that spread wide, from the
+// module's pair table, which holds each segment's values of every column
+// side by side. Edge vectors with NaN
 // keep find_interval's own probes (batch_search's bisection). Every lane goes
 // through exactly the operations of the one-query rule, in the same order,
 // each rounded to double on its own, so each result is the double that the
@@ -12,6 +15,7 @@
 // a result table of the same columns, column c starting at yi + c*m. Every
 // array need only be 4-byte aligned.
 
+#include "bracket_table.hpp"
 #include "element_access.hpp"
 #include "locate.hpp"
 #include "locate_batch.hpp"
@@ -36,6 +40,7 @@ constexpr std::int64_t prefetched_columns = 8;
 // What a block of queries keeps for all columns.
 struct located {
     std::int32_t left[block];  // k - 1 of each segment k (1..n-1): the 0-based left edge
+    std::int32_t row[block];   // where a pair table holds that segment's values
     double w[block];           // segment weights
 };
 
@@ -43,20 +48,90 @@ struct located {
 // caches: queries in order (or close together) need no fetching.
 constexpr std::int32_t unfetched_spread = 512;
 
-// Asks for the value rows that a block will blend, so that their loads
-// overlap the work on the block before it instead of stalling the blend.
-inline void prefetch_rows(const located& s, std::int32_t count, std::int64_t columns,
-                          std::int64_t n, const double* y)
+// Whether the segments of a block's first `count` queries spread wider.
+inline bool spreads_wide(const located& s, std::int32_t count)
 {
     std::int32_t lowest = s.left[0], highest = s.left[0];
     for (std::int32_t j = 1; j < count; ++j) {
         lowest = s.left[j] < lowest ? s.left[j] : lowest;
         highest = s.left[j] > highest ? s.left[j] : highest;
     }
-    if (highest - lowest <= unfetched_spread) return;
-    const std::int64_t ahead = columns < prefetched_columns ? columns : prefetched_columns;
-    for (std::int64_t c = 0; c < ahead; ++c)
-        for (std::int32_t j = 0; j < count; ++j) blend_prefetch(y + c * n + s.left[j]);
+    return highest - lowest > unfetched_spread;
+}
+
+// Where the two values that segment k blends from lie in column c, for the
+// two arrangements a call blends from. Each gives, for a located block,
+// the indices that its neighbours loads take (at(c) + index[j] and the
+// element after it), and fetches a block's values ahead of the blend.
+//
+// The caller's table: column c at y + c*n, indexed by the left edge.
+struct column_values {
+    const double* y;
+    std::int64_t n;
+
+    const double* at(std::int64_t c) const { return y + c * n; }
+    void index(located&, std::int32_t) const {}
+    static const std::int32_t* indices(const located& s) { return s.left; }
+    void prefetch(const located& s, std::int32_t count, std::int64_t columns) const
+    {
+        const std::int64_t ahead = columns < prefetched_columns ? columns : prefetched_columns;
+        for (std::int64_t c = 0; c < ahead; ++c)
+            for (std::int32_t j = 0; j < count; ++j) blend_prefetch(at(c) + s.left[j]);
+    }
+};
+
+// The module's pair table, filled for the call: for every left edge k and
+// column c, y(k, c) and y(k + 1, c) side by side at pairs + 2*c +
+// k*2*columns. The values a query blends from, in every column, then lie
+// in a few cache lines instead of one line per column.
+struct paired_values {
+    const double* pairs;
+    std::int32_t row_step;  // 2 * columns
+
+    const double* at(std::int64_t c) const { return pairs + 2 * c; }
+    void index(located& s, std::int32_t count) const
+    {
+        for (std::int32_t j = 0; j < count; ++j) s.row[j] = s.left[j] * row_step;
+    }
+    static const std::int32_t* indices(const located& s) { return s.row; }
+    void prefetch(const located& s, std::int32_t count, std::int64_t) const
+    {
+        const std::int32_t bytes = 8 * row_step;
+        const std::int32_t ahead = bytes < 64 * prefetched_columns ? bytes : 64 * prefetched_columns;
+        for (std::int32_t j = 0; j < count; ++j) {
+            const char* first = reinterpret_cast<const char*>(pairs + s.row[j]);
+            for (std::int32_t b = 0; b < ahead; b += 64) blend_prefetch(first + b);
+        }
+    }
+};
+
+// Tables at most this large stay in the first-level cache, and need
+// neither fetching nor rearranging.
+constexpr std::int64_t cached_values = 4096;
+
+// A pair table pays once there are enough queries per value, as each pair
+// is written once per call, and only for queries that spread wide: queries
+// in order find their rows in the caches anyway. It must fit the module's.
+inline bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
+{
+    const std::int64_t values = std::int64_t{n} * columns;
+    return values > cached_values && 4 * std::int64_t{m} >= values &&
+           2 * (std::int64_t{n} - 1) * columns <= pair_table::capacity;
+}
+
+// Copies only, so every value keeps its bits.
+inline paired_values fill_pairs(std::int32_t n, std::int64_t columns, const double* y,
+                                double* pairs)
+{
+    for (std::int64_t c = 0; c < columns; ++c) {
+        const double* column = y + c * n;
+        double* out = pairs + 2 * c;
+        for (std::int32_t k = 0; k + 1 < n; ++k) {
+            out[2 * columns * k] = read_element(column, k);
+            out[2 * columns * k + 1] = read_element(column, k + 1);
+        }
+    }
+    return {pairs, static_cast<std::int32_t>(2 * columns)};
 }
 
 // w = 1 - (q - x(k)) / (x(k+1) - x(k)) for queries q[0..count-1].
@@ -81,58 +156,85 @@ BLEND_ALWAYS_INLINE void weights(const double* x, const double* q, std::int32_t 
 // of the block, a group of queries at a time across all columns: the rows
 // of a group's queries and their results stay together, which keeps the
 // memory streams of the columns advancing side by side.
-template <class Lanes>
+template <class Lanes, class Values>
 BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::int64_t columns,
-                                     std::int64_t n, std::int64_t m, const double* y, double* yi)
+                                     const Values& values, std::int64_t m, double* yi)
 {
     using L = Lanes;
     const typename L::vec one = L::broadcast(1.0);
+    const std::int32_t* const index = Values::indices(s);
     std::int32_t j = 0;
     for (; count - j >= L::width; j += L::width) {
         const typename L::vec w = L::load(s.w + j);
         const typename L::vec v = L::sub(one, w);
         for (std::int64_t c = 0; c < columns; ++c) {
             typename L::vec yl, yr;
-            L::neighbours(y + c * n, s.left + j, yl, yr);
+            L::neighbours(values.at(c), index + j, yl, yr);
             L::store(yi + c * m + j, L::add(L::mul(yl, w), L::mul(yr, v)));
         }
     }
     for (; j < count; ++j) {
         for (std::int64_t c = 0; c < columns; ++c) {
-            const double* row = y + c * n + s.left[j];
-            write_element(yi, c * m + j, blend(read_element(row, 0), read_element(row, 1), s.w[j]));
+            const double* pair = values.at(c) + index[j];
+            write_element(yi, c * m + j, blend(read_element(pair, 0), read_element(pair, 1), s.w[j]));
         }
     }
 }
 
-// Every query of a call a block at a time, two blocks in flight: the next
-// block is located (locate(i, count, s) fills s.left for queries i..i+count-1),
-// and its rows fetched, before the current one is weighted and blended.
-// m >= 1.
+// The blocks of a call from the first on, two blocks in flight: the next
+// block is located (locate(i, count, s) fills s.left for queries
+// i..i+count-1), and its rows fetched, before the current one is weighted
+// and blended. The first block has been located already.
+template <class Lanes, class Values, class Locate>
+BLEND_ALWAYS_INLINE void blend_located(std::int32_t m, std::int64_t columns, bool fetch_ahead,
+                                       const Values& values, const double* x, const double* xi,
+                                       double* yi, located (&blocks)[2], Locate& locate)
+{
+    const auto size = [&](std::int32_t i) { return m - i < block ? m - i : block; };
+    const auto ready = [&](std::int32_t i, located& s) {
+        values.index(s, size(i));
+        if (fetch_ahead && spreads_wide(s, size(i))) values.prefetch(s, size(i), columns);
+    };
+    const auto prepare = [&](std::int32_t i, located& s) {
+        locate(i, size(i), s);
+        ready(i, s);
+    };
+    int cur = 0;
+    ready(0, blocks[cur]);
+    // i never passes m, which may be as large as 2^31 - 1.
+    for (std::int32_t i = 0;; i += block) {
+        const bool last = m - i <= block;
+        if (!last) prepare(i + block, blocks[cur ^ 1]);
+        weights<Lanes>(x, xi + i, size(i), blocks[cur]);
+        blend_block<Lanes>(blocks[cur], size(i), columns, values, m, yi + i);
+        if (last) break;
+        cur ^= 1;
+    }
+}
+
+// Every query of a call a block at a time. The call blends from a pair
+// table when it pays, which the spread of its first block tells, and the
+// module's table is free; otherwise from the caller's columns. m >= 1.
 template <class Lanes, class Locate>
 BLEND_ALWAYS_INLINE void blend_blocks(std::int32_t n, const double* x, std::int32_t m,
                                       std::int64_t columns, const double* y, const double* xi,
                                       double* yi, Locate&& locate)
 {
     // Rows of a table that stays in the first-level cache need no fetching.
-    const bool fetch_ahead = std::int64_t{n} * columns > 4096;
+    const bool fetch_ahead = std::int64_t{n} * columns > cached_values;
     located blocks[2];
-    const auto size = [&](std::int32_t i) { return m - i < block ? m - i : block; };
-    const auto prepare = [&](std::int32_t i, located& s) {
-        locate(i, size(i), s);
-        if (fetch_ahead) prefetch_rows(s, size(i), columns, n, y);
-    };
-    int cur = 0;
-    prepare(0, blocks[cur]);
-    // i never passes m, which may be as large as 2^31 - 1.
-    for (std::int32_t i = 0;; i += block) {
-        const bool last = m - i <= block;
-        if (!last) prepare(i + block, blocks[cur ^ 1]);
-        weights<Lanes>(x, xi + i, size(i), blocks[cur]);
-        blend_block<Lanes>(blocks[cur], size(i), columns, n, m, y, yi + i);
-        if (last) break;
-        cur ^= 1;
+    const std::int32_t first = m < block ? m : block;
+    locate(0, first, blocks[0]);
+    if (worth_pairing(n, m, columns) && spreads_wide(blocks[0], first)) {
+        if (pair_table* table = lease_pair_table()) {
+            const paired_values values = fill_pairs(n, columns, y, table->values);
+            blend_located<Lanes>(m, columns, fetch_ahead, values, x, xi, yi, blocks, locate);
+            return_pair_table();
+            return;
+        }
     }
+    const column_values values{y, std::int64_t{n}};
+    blend_located<Lanes>(m, columns, fetch_ahead, values, x, xi, yi, blocks, locate);
 }
 
 }  // namespace batch_detail

@@ -9,6 +9,9 @@ namespace {
 bracket_table table;
 std::atomic_flag held = ATOMIC_FLAG_INIT;
 
+pair_table pairs;
+std::atomic_flag pairs_held = ATOMIC_FLAG_INIT;
+
 }  // namespace
 
 bracket_table* lease_bracket_table() noexcept
@@ -17,5 +20,12 @@ bracket_table* lease_bracket_table() noexcept
 }
 
 void return_bracket_table() noexcept { held.clear(std::memory_order_release); }
+
+pair_table* lease_pair_table() noexcept
+{
+    return pairs_held.test_and_set(std::memory_order_acquire) ? nullptr : &pairs;
+}
+
+void return_pair_table() noexcept { pairs_held.clear(std::memory_order_release); }
 
 }  // namespace interp

@@ -1,10 +1,11 @@
 #pragma once
-// The module's one large bracket table: a fixed block of static storage that
-// a search with many edges and many queries borrows for the length of one
-// call, so that its brackets can be finer than a table on the stack allows.
-// Nothing is allocated, ever. One call holds it at a time; a call made while
-// another holds it (from a second thread) gets nullptr and uses its own
-// smaller table, which changes its speed but never a position.
+// The module's two borrowed tables: fixed blocks of static storage that a
+// call borrows for its length. The bracket table lets a search with many
+// edges and many queries use brackets finer than a table on the stack
+// allows; the pair table lets a table of many columns be blended from its
+// rows instead of its columns. Nothing is allocated, ever. One call holds a
+// table at a time; a call made while another holds it (from a second thread)
+// gets nullptr and does without, which changes its speed but never a result.
 
 #include <cstdint>
 
@@ -19,5 +20,17 @@ struct bracket_table {
 // handed back with return_bracket_table before the call returns.
 bracket_table* lease_bracket_table() noexcept;
 void return_bracket_table() noexcept;
+
+// Room for a value table rearranged by rows, its values in pairs: for the
+// left edge k of every segment and every column c, y(k, c) and y(k + 1, c)
+// side by side, so that the values a query blends from, in every column,
+// lie in a few cache lines instead of one line per column.
+struct pair_table {
+    static constexpr std::int64_t capacity = 1 << 15;  // doubles, 256 KiB in all
+    alignas(64) double values[capacity];
+};
+
+pair_table* lease_pair_table() noexcept;
+void return_pair_table() noexcept;
 
 }  // namespace interp

@@ -4,6 +4,7 @@
 // bit, nor write outside the table.
 
 #include "colblend/blend_columns.hpp"
+#include "shared/bracket_table.hpp"
 #include "shared/kernel_paths.hpp"
 #include "shared/locate.hpp"
 #include "shared/locate_batch.hpp"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -161,6 +163,86 @@ TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
                     }
                 }
             }
+        }
+    });
+}
+
+// Tables too large for the first-level cache and queries enough to pay for
+// it are blended from the module's pair table, rows side by side, once the
+// first block of queries spreads wide; queries in order, and a call that
+// finds the table held, blend from the caller's columns. Every arrangement
+// must give the one-query rule's bits, with specials in the values and the
+// queries, arrays 4 bytes off, up to a table that fills the pair table to
+// its last element (the sanitizer build sees a write past it).
+TEST(BlendColumnsBatched, LargeTablesFromPairedRowsOrColumns)
+{
+    using blendtest::placed_doubles;
+    struct table_case {
+        const char* name;
+        std::int32_t n;
+        int columns;
+        bool falling;
+        bool nan_edge;  // a NaN edge sends the search to bisection
+    };
+    const std::int32_t capacity_n = std::int32_t(interp::pair_table::capacity / (2 * 16)) + 1;
+    const table_case cases[] = {
+        {"rising, 8 columns", 1000, 8, false, false},
+        {"falling, 5 columns", 1200, 5, true, false},
+        {"NaN edge, 9 columns", 700, 9, false, true},
+        {"fills the pair table", capacity_n, 16, false, false},
+    };
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double specials[] = {nan, inf, -inf, -0.0, 1e300};
+    on_every_path([&] {
+        for (const table_case& t : cases) {
+            std::vector<double> x(std::size_t(t.n));
+            for (std::int32_t i = 0; i < t.n; ++i) x[i] = (t.falling ? -1.0 : 1.0) * (i + 0.25 * (i % 3));
+            if (t.nan_edge) x[std::size_t(t.n) / 3] = nan;
+            std::vector<double> y(std::size_t(t.n) * t.columns);
+            for (double& v : y) v = rng() % 50 == 0 ? specials[rng() % 5] : unit(rng) - 0.5;
+            // Enough queries to pay for the pairs, and not a whole number of blocks.
+            const std::int32_t m = t.n * t.columns / 4 + 131;
+            const double lo = std::min(x.front(), x.back()) - 2;
+            const double span = std::abs(x.back() - x.front()) + 4;
+            std::vector<double> scattered(static_cast<std::size_t>(m));
+            for (double& q : scattered) q = rng() % 40 == 0 ? specials[rng() % 5] : lo + span * unit(rng);
+            std::vector<double> sorted = scattered;
+            std::sort(sorted.begin(), sorted.end(), [](double a, double b) { return a < b; });
+            const placed_doubles px(x, 4);
+            const placed_doubles py(y, 4);
+            for (const auto* xi : {&scattered, &sorted}) {
+                const placed_doubles pxi(*xi, 4);
+                for (bool held : {false, true}) {
+                    // A table held elsewhere, as by a call in another thread.
+                    interp::pair_table* lease = held ? interp::lease_pair_table() : nullptr;
+                    ASSERT_EQ(held, lease != nullptr);
+                    for (int method : {0, 1}) {
+                        const std::size_t cells = std::size_t(m) * t.columns;
+                        placed_doubles out(cells, 4);
+                        interp::blend_columns(t.n, px.data(), m, t.columns, 1, py.data(),
+                                              pxi.data(), out.data(), method);
+                        EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
+                        for (int c = 0; c < t.columns; ++c) {
+                            for (std::int32_t i = 0; i < m; ++i) {
+                                const double got = out.get(std::size_t(c) * m + i);
+                                const double want = expected_value(x, y, (*xi)[i], c, method);
+                                ASSERT_TRUE(same(got, want))
+                                    << t.name << (xi == &sorted ? ", sorted" : ", random")
+                                    << (held ? ", table held" : "") << ", method " << method
+                                    << ", column " << c << ", query " << i << " ("
+                                    << std::hexfloat << (*xi)[i] << "): got " << got << ", want "
+                                    << want;
+                            }
+                        }
+                    }
+                    if (lease) interp::return_pair_table();
+                }
+            }
+            // Every call has handed the table back.
+            interp::pair_table* after = interp::lease_pair_table();
+            EXPECT_NE(after, nullptr) << t.name;
+            if (after) interp::return_pair_table();
         }
     });
 }
