@@ -3,7 +3,8 @@
 // order, always inside the edges. The edges are equally spaced so that both
 // methods locate the same segments. BM_floor is the loop that every kernel is
 // held against: the same loads, two divisions and one store per query at the
-// widest vector width, with no location.
+// widest vector width, with no location. BM_store_columns only stores, as a
+// call with many columns does.
 //
 //   build/bench/blend_benchmark --benchmark_filter=colblend
 //
@@ -20,6 +21,7 @@
 #include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "shared/kernel_paths.hpp"
+#include "shared/lanes.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +152,35 @@ void BM_floor(benchmark::State& state)
     per_query(state, m);
 }
 
+// Only the stores of a many-column call: each query's value written to
+// every column, a group of queries at a time across all columns, as the
+// kernels write their results, with the baseline's packed stores. What no
+// method can go far below.
+void BM_store_columns(benchmark::State& state)
+{
+    const auto m = std::int32_t(state.range(0));
+    const auto columns = std::int32_t(state.range(1));
+    problem& p = problem_for(1000, m, columns, false);
+    double* yi = p.yi.data();
+    for (auto _ : state) {
+        using L = interp::baseline_lanes;
+        std::int32_t i = 0;
+        for (; m - i >= 2 * L::width; i += 2 * L::width) {
+            const L::vec a = L::load(p.xi.data() + i);
+            const L::vec b = L::load(p.xi.data() + i + L::width);
+            for (std::int32_t c = 0; c < columns; ++c) {
+                L::store(yi + std::size_t(c) * m + i, a);
+                L::store(yi + std::size_t(c) * m + i + L::width, b);
+            }
+        }
+        for (; i < m; ++i)
+            for (std::int32_t c = 0; c < columns; ++c) yi[std::size_t(c) * m + i] = p.xi[i];
+        benchmark::DoNotOptimize(yi);
+        benchmark::ClobberMemory();
+    }
+    per_query(state, m);
+}
+
 const std::vector<std::int64_t> edge_counts = {16, 1000, 100000};
 const std::vector<std::int64_t> query_counts = {10, 1000000};
 
@@ -174,6 +205,7 @@ void one_column_sizes(benchmark::internal::Benchmark* b, std::int64_t method)
 BENCHMARK(BM_colblend)->Apply([](auto* b) { kernel_sizes(b, {1, 8}); });
 BENCHMARK(BM_one_query_search)->Apply([](auto* b) { one_column_sizes(b, 0); });
 BENCHMARK(BM_floor)->Apply([](auto* b) { one_column_sizes(b, 1); });
+BENCHMARK(BM_store_columns)->ArgNames({"m", "cols"})->Args({1000000, 8});
 BENCHMARK(BM_edges_monotonic)->ArgName("n")->Arg(16)->Arg(1000)->Arg(100000);
 
 void register_vecblend()
@@ -237,6 +269,20 @@ public:
             {"colblend search 1 col / vecblend search (n=1000)", kernel("BM_colblend/", 0, 1000, 1),
              kernel("BM_vecblend_search/", 0, 1000, 1), 1.1},
         };
+        // The 8-column ratio if blending 8 columns cost no more than one
+        // column's call and the stores of seven more: how low it can go.
+        const auto store_bound = [&] {
+            const auto uniform = fastest_.find(kernel("BM_colblend/", 1, 1000, 1));
+            const auto search = fastest_.find(kernel("BM_colblend/", 0, 1000, 1));
+            const auto stores = fastest_.find("BM_store_columns/m:1000000/cols:8");
+            if (uniform == fastest_.end() || search == fastest_.end() || stores == fastest_.end())
+                return;
+            const double more = stores->second * 7 / 8;
+            const double ratio = (uniform->second + more) / (search->second + more);
+            std::printf("  %-58s %5.2f  ((%.2f + %.2f) / (%.2f + %.2f) ns)\n",
+                        "  the same, were 8 columns to cost only their stores", ratio,
+                        uniform->second, more, search->second, more);
+        };
         std::printf("\nratios, m = 1e6 random queries, fastest repetition of each (%s):\n",
                     interp::selected_kernel_path().name);
         for (const goal& g : goals) {
@@ -249,6 +295,7 @@ public:
             const double ratio = over->second / under->second;
             std::printf("  %-58s %5.2f  (%.2f / %.2f ns)  target <= %.2f %s\n", g.what, ratio,
                         over->second, under->second, g.target, ratio <= g.target ? "met" : "MISSED");
+            if (&g == &goals[1]) store_bound();
         }
         std::fflush(stdout);
     }
