@@ -21,15 +21,12 @@
 #include <octave/pager.h>
 
 #include "../host_texts.hpp"
+#include "../../host/huge_pages.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <type_traits>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 // Dimension lists are handed to the gateway in place, as 64-bit words.
 static_assert(sizeof(octave_idx_type) == sizeof(mx_size) && std::is_signed<octave_idx_type>::value,
@@ -53,11 +50,6 @@ static_assert(adopts_std_allocator(static_cast<const Array<double>*>(nullptr)),
 constexpr int slot_capacity = 32;
 // Arrays one call may create (the gateways create one).
 constexpr int created_capacity = 4;
-
-// Results of this size and more get transparent huge pages, as NumPy does:
-// the first touch of 4 KB pages costs more than the kernel's work.
-constexpr std::size_t huge_page_threshold = std::size_t{4} << 20;
-constexpr std::uintptr_t huge_page_size = std::uintptr_t{2} << 20;
 
 struct input_array {
     const octave_value* value = nullptr;
@@ -115,21 +107,6 @@ dim_vector& dims_of(input_array& in)
     return *in.dims;
 }
 
-void advise_huge_pages(double* data, std::size_t count)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::size_t bytes = count * sizeof(double);
-    if (bytes < huge_page_threshold) return;
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + huge_page_size - 1) & ~(huge_page_size - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(huge_page_size - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)count;
-#endif
-}
-
 }  // namespace
 
 extern "C" {
@@ -178,7 +155,7 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     c.count = static_cast<std::size_t>(c.dims->safe_numel());
     c.data = std::allocator<double>().allocate(c.count);
     ++frame.created_count;
-    advise_huge_pages(c.data, c.count);
+    huge_pages::advise(c.data, c.count * sizeof(double));
     return reinterpret_cast<mx_handle>(&c);
 }
 

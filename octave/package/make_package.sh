@@ -17,10 +17,11 @@ version=$(sed -n 's/^Version: *//p' "$here/DESCRIPTION")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
-mkdir -p "$pkg/src/octave/native" "$pkg/src/help"
+mkdir -p "$pkg/src/octave/native" "$pkg/src/host" "$pkg/src/help"
 cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
+cp "$root/host/huge_pages.hpp" "$pkg/src/host/"
 cp "$root/octave/native/host_native.cpp" "$root/octave/native/host_native.hpp" \
    "$root/octave/native/exports.map" "$root/octave/native/help_doc.sh" "$pkg/src/octave/native/"
 
