@@ -7,10 +7,16 @@
 // exception) unwinds through the gateway, which holds nothing with a
 // destructor, the frame releases it all.
 //
-// Results: the buffer comes from std::allocator<double>, exactly as many
-// elements as the array has, is not filled (the kernels write every
-// element) and is adopted by Array<double>(T*, const dim_vector&), which
-// frees it with the same allocator: no zero fill, no copy.
+// Results: the buffer comes from the allocator of Octave's own Array<double>,
+// exactly as many elements as the array has, is not filled (the kernels
+// write every element) and is adopted by Array<double>(T*, const dim_vector&,
+// const Alloc&), which frees it with that allocator: no zero fill, no copy.
+// Octave up to 10 uses std::allocator<double>; Octave 11 and later may use
+// std::pmr::polymorphic_allocator<double>, which frees through a memory
+// resource. The binding then gives the array std::pmr::new_delete_resource(),
+// which lives in the C++ runtime: a result outlives the oct-file that made
+// it (`clear colblend`, `clear all`), so its resource must not live in the
+// oct-file.
 
 #include "host_native.hpp"
 
@@ -25,6 +31,9 @@
 
 #include <cstdint>
 #include <memory>
+#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
+#include <memory_resource>
+#endif
 #include <optional>
 #include <type_traits>
 
@@ -35,15 +44,22 @@ static_assert(sizeof(octave_idx_type) == sizeof(mx_size) && std::is_signed<octav
 
 namespace {
 
+// The allocator that this Octave's Array<double> frees its data with.
 template <typename T, typename Alloc>
-constexpr bool adopts_std_allocator(const Array<T, Alloc>*)
-{
-    return std::is_same<Alloc, std::allocator<T>>::value;
-}
-// A buffer is adopted only by an Array that frees it with std::allocator.
-static_assert(adopts_std_allocator(static_cast<const Array<double>*>(nullptr)),
-              "this Octave's arrays use a polymorphic allocator: the native binding cannot hand "
-              "a result over without a copy; use the MEX binding (build/octave-mex) with this Octave");
+Alloc allocator_of(const Array<T, Alloc>*);
+using result_allocator = decltype(allocator_of(static_cast<const Array<double>*>(nullptr)));
+
+#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
+static_assert(std::is_same<result_allocator, std::pmr::polymorphic_allocator<double>>::value,
+              "this Octave's arrays use an allocator the native binding does not know; use the "
+              "MEX binding (build/octave-mex) with this Octave");
+result_allocator make_result_allocator() { return result_allocator(std::pmr::new_delete_resource()); }
+#else
+static_assert(std::is_same<result_allocator, std::allocator<double>>::value,
+              "this Octave's arrays use an allocator the native binding does not know; use the "
+              "MEX binding (build/octave-mex) with this Octave");
+result_allocator make_result_allocator() { return result_allocator(); }
+#endif
 
 // The gateways read at most four inputs and fill one output; a call with more
 // inputs than this forwards the first slot_capacity of them.
@@ -78,7 +94,7 @@ struct call_frame {
     ~call_frame()
     {
         for (created_array& c : created) {
-            if (c.data != nullptr) std::allocator<double>().deallocate(c.data, c.count);
+            if (c.data != nullptr) make_result_allocator().deallocate(c.data, c.count);
         }
         current_frame = nullptr;
     }
@@ -153,7 +169,7 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     // Octave's error for more elements than its index type holds; then
     // std::bad_alloc, Octave's out-of-memory error, when there is no room.
     c.count = static_cast<std::size_t>(c.dims->safe_numel());
-    c.data = std::allocator<double>().allocate(c.count);
+    c.data = make_result_allocator().allocate(c.count);
     ++frame.created_count;
     huge_pages::advise(c.data, c.count * sizeof(double));
     return reinterpret_cast<mx_handle>(&c);
@@ -242,7 +258,7 @@ octave_value_list call_gateway(const char* name, const octave_value_list& args, 
         if (created_array* c = frame.created_of(&outputs[i])) {
             if (c->data == nullptr) binding_error("an output slot holds an array handed over already");
             // The frame owns the buffer until the Array has adopted it.
-            Array<double> adopted(c->data, *c->dims);
+            Array<double> adopted(c->data, *c->dims, make_result_allocator());
             c->data = nullptr;
             results(i) = NDArray(adopted);
         } else {
