@@ -21,9 +21,14 @@
 %   for bit: no fused multiply-add. MSVC gets /fp:precise instead, which
 %   from Visual Studio 2022 on no longer contracts.
 %
-%   UNTESTED: MATLAB cannot be run where this project is built; the recipe
-%   follows MATLAB's documented mex options and has been checked only with
-%   GNU Octave's mkoctfile.
+%   In GNU Octave the same script builds the same modules with Octave's mex
+%   (mkoctfile --mex), which takes the compiler flags from the environment
+%   variable CXXFLAGS (set for the call, then restored) rather than as a
+%   CXXFLAGS='...' argument, and names each output file with -o. The
+%   project's tests run this script in Octave.
+%
+%   UNTESTED IN MATLAB: MATLAB cannot be run where this project is built; the
+%   MATLAB branch follows MATLAB's documented mex options.
 function build_mex (outdir)
   root = fileparts (fileparts (mfilename ('fullpath')));
   if nargin < 1
@@ -33,10 +38,10 @@ function build_mex (outdir)
     mkdir (outdir);
   end
   msvc = uses_msvc ();
-  flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
+  flags = '-std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
   wide_flag = ' -mavx2';
   if msvc
-    flags = 'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise';
+    flags = '/std:c++17 /fp:precise';
     wide_flag = ' /arch:AVX2';
   end
   shared = cpp_files (fullfile (root, 'shared'));
@@ -48,10 +53,16 @@ function build_mex (outdir)
   defines = {};
   if is_x86_64 ()
     for f = shared(wide)
-      mex ('-R2018a', '-c', [flags wide_flag], '-outdir', outdir, f{1});
+      [~, base] = fileparts (f{1});
+      if in_octave ()
+        object = fullfile (outdir, [base '.o']);
+        octave_mex ([flags wide_flag], '-c', f{1}, '-o', object);
+        objects{end+1} = object;
+        continue;
+      end
+      mex ('-R2018a', '-c', compiler_flags (msvc, [flags wide_flag]), '-outdir', outdir, f{1});
       % The object's extension is the compiler's: .o for GCC and Clang, .obj
       % for MSVC (and for some MinGW-w64 set-ups).
-      [~, base] = fileparts (f{1});
       made = [dir(fullfile (outdir, [base '.o'])); dir(fullfile (outdir, [base '.obj']))];
       objects{end+1} = fullfile (outdir, made(1).name);
     end
@@ -65,9 +76,53 @@ function build_mex (outdir)
       continue;
     end
     sources = cpp_files (folder);
-    mex ('-R2018a', flags, defines{:}, '-outdir', outdir, '-output', module, common{:}, sources{:});
+    if in_octave ()
+      octave_mex (flags, defines{:}, '-o', fullfile (outdir, [module '.mex']), common{:}, sources{:});
+    else
+      mex ('-R2018a', compiler_flags (msvc, flags), defines{:}, '-outdir', outdir, '-output', module, ...
+           common{:}, sources{:});
+    end
     copyfile (fullfile (root, 'octave', 'help', [module '.m']), outdir);
   end
+end
+
+% MATLAB's mex takes the compiler flags as one NAME='$NAME ...' argument.
+function arg = compiler_flags (msvc, flags)
+  if msvc
+    arg = ['COMPFLAGS=$COMPFLAGS ' flags];
+  else
+    arg = ['CXXFLAGS=$CXXFLAGS ' flags];
+  end
+end
+
+% Octave's mex, with flags added to the C++ flags that mkoctfile would use
+% (its own CXXFLAGS, or the environment's), for this call alone.
+function octave_mex (flags, varargin)
+  saved = getenv ('CXXFLAGS');
+  base = saved;
+  if isempty (base)
+    base = strtrim (mkoctfile ('-p', 'CXXFLAGS'));
+  end
+  setenv ('CXXFLAGS', [base ' ' flags]);
+  try
+    mex ('-R2018a', varargin{:});
+  catch err
+    restore_cxxflags (saved);
+    rethrow (err);
+  end
+  restore_cxxflags (saved);
+end
+
+function restore_cxxflags (saved)
+  if isempty (saved)
+    unsetenv ('CXXFLAGS');
+  else
+    setenv ('CXXFLAGS', saved);
+  end
+end
+
+function yes = in_octave ()
+  yes = exist ('OCTAVE_VERSION', 'builtin') ~= 0;
 end
 
 function files = cpp_files (folder)
