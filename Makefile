@@ -5,10 +5,14 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# Debian packages the build and the tests need.
-DEPS_PACKAGES := cmake g++ make libgtest-dev octave liboctave-dev
-# gdb watches which kernel path the modules that pkg builds run.
-DEPS_PACKAGES += gdb
+# Debian packages the build and the tests need. "a|b" takes whichever of the
+# two apt offers: Octave's headers are liboctave-dev up to Debian 12 and
+# octave-dev from Debian 13 on.
+OCTAVE_DEV := liboctave-dev|octave-dev
+DEPS_PACKAGES := cmake g++ make libgtest-dev octave $(OCTAVE_DEV)
+# gdb watches which kernel path the modules that pkg builds run; valgrind
+# watches Octave free results after the modules that made them are gone.
+DEPS_PACKAGES += gdb valgrind
 
 .PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
@@ -16,15 +20,28 @@ all: build
 
 deps:
 	@missing=""; \
-	for p in $(DEPS_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	for p in $(foreach p,$(DEPS_PACKAGES),'$(p)'); do \
+	  found=""; \
+	  for a in $$(echo "$$p" | tr '|' ' '); do dpkg -s $$a >/dev/null 2>&1 && found=1; done; \
+	  [ -n "$$found" ] || missing="$$missing $$p"; \
+	done; \
 	if [ -z "$$missing" ]; then exit 0; fi; \
-	if [ "$$(id -u)" = 0 ]; then \
-	  echo "installing:$$missing"; \
-	  export DEBIAN_FRONTEND=noninteractive; \
-	  apt-get update -qq && apt-get install -y -qq $$missing; \
-	else \
-	  echo "Please install these Debian packages (as root: apt-get install$$missing)"; exit 1; \
-	fi
+	if [ "$$(id -u)" != 0 ]; then \
+	  echo "Please install these Debian packages (as root: apt-get install$$missing; a|b: either)"; exit 1; \
+	fi; \
+	export DEBIAN_FRONTEND=noninteractive; \
+	apt-get update -qq || exit 1; \
+	chosen=""; \
+	for p in $$missing; do \
+	  pick=""; \
+	  for a in $$(echo "$$p" | tr '|' ' '); do \
+	    if [ -z "$$pick" ] && apt-cache policy $$a 2>/dev/null | grep -q 'Candidate: [0-9]'; then pick=$$a; fi; \
+	  done; \
+	  if [ -z "$$pick" ]; then echo "apt offers none of: $$p" >&2; exit 1; fi; \
+	  chosen="$$chosen $$pick"; \
+	done; \
+	echo "installing:$$chosen"; \
+	apt-get install -y -qq $$chosen
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -115,7 +132,7 @@ clean:
 # Benchmarks and the peer comparison; neither is run by `make test` or CI.
 # Each installs its own packages, so the test set-up stays lean.
 BENCH_PACKAGES := libbenchmark-dev
-PEER_PACKAGES := octave liboctave-dev python3-numpy python3-scipy python3-matplotlib
+PEER_PACKAGES := octave $(OCTAVE_DEV) python3-numpy python3-scipy python3-matplotlib
 # Every benchmark's repetitions interleaved with the others', so that a slow
 # spell on a shared machine hits all of them alike; the ratios printed at the
 # end take each benchmark's fastest repetition.

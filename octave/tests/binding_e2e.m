@@ -10,6 +10,7 @@ function failures = binding_e2e ()
   failures += text_copy ();
   failures += class_names ();
   failures += inputs_in_place ();
+  failures += result_in_place ();
   printf ("binding in Octave: %d failure(s)\n", failures);
 endfunction
 
@@ -111,6 +112,29 @@ function f = inputs_in_place ()
     a = cases{i, 2};
     binding_probe (5, a);
     f += expect_equal (["caller's data, " cases{i, 1}], a(1), -42);
+  endfor
+endfunction
+
+function f = result_in_place ()
+  % The probe writes the address of the result's data into its first
+  % element; the array the caller gets must hold its data there, with the
+  % probe's values. The native binding hands the buffer over; Octave's MEX
+  % interface may copy it into an array of its own, which the line printed
+  % says.
+  f = 0;
+  native = ! isempty (regexp (which ("binding_probe"), '\.oct$', "once"));
+  % (A 1-by-1 result becomes an Octave scalar, which holds its value itself.)
+  for count = [2 1000 1e6]
+    r = binding_probe (6, count);
+    written = typecast (r(1), "uint64");
+    held = typecast (binding_probe (7, r), "uint64");
+    f += expect_equal (sprintf ("values of a result of %d", count), r(2:end), 1:count-1);
+    if (native)
+      f += expect_equal (sprintf ("data of a result of %d is the data written", count), held, written);
+    elseif (count == 1e6)
+      printf ("MEX interface: a result of 1e6 doubles is %s on return\n", ...
+              merge (held == written, "handed over", "copied"));
+    endif
   endfor
 endfunction
 

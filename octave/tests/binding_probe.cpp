@@ -12,9 +12,19 @@
 //                                                 element at MXGETPR's address,
 //                                                 so that a test sees whether
 //                                                 that is the caller's data
+//   binding_probe(6, count)                      a 1-by-count result whose
+//                                                 first element holds, as its
+//                                                 bits, the address of the
+//                                                 data that the module wrote
+//   binding_probe(7, array)                      the address of array's data
+//                                                 as MXGETPR gives it, as the
+//                                                 bits of a double
 
 #include "../../shared/host_api.hpp"
 #include "../../shared/message.hpp"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +54,16 @@ mx_handle double_row(mx_size count)
     const mx_class double_class = MXCLASSIDFROMCLASSNAME("double", 6);
     const mx_int real = 0;
     return MXCREATENUMERICARRAY730(&ndims, dims, &double_class, &real);
+}
+
+// An address, as the bits of a double: Octave shows it back with
+// typecast (x, "uint64").
+double address_bits(const void* address)
+{
+    const std::uint64_t bits = reinterpret_cast<std::uintptr_t>(address);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 }  // namespace
@@ -85,6 +105,17 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int*, mx_handle* plhs, const mx_in
         for (mx_size i = 0; i < ndims; ++i) count *= dims[i];
         if (count > 0) *MXGETPR(&prhs[1]) = -42;
         plhs[0] = double_row(0);
+    } else if (op == 6) {
+        const double wanted = *MXGETPR(&prhs[1]);
+        const mx_size count = wanted < 1 ? 1 : static_cast<mx_size>(wanted);
+        plhs[0] = double_row(count);
+        double* out = MXGETPR(&plhs[0]);
+        for (mx_size i = 1; i < count; ++i) out[i] = static_cast<double>(i);
+        out[0] = address_bits(out);
+    } else if (op == 7) {
+        const double* data = MXGETPR(&prhs[1]);
+        plhs[0] = double_row(1);
+        *MXGETPR(&plhs[0]) = address_bits(data);
     } else {
         MEXERRMSGIDANDTXT("probe:op", "unknown operation", 8, 17);
     }
