@@ -85,6 +85,14 @@ endif
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every suite and the package on the Octave of newer Debian releases (9.4 in
+# Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in
+# /var/cache/linblend-octave-chroots and reused; needs root. The machine's own
+# Octave is the one `make test` uses.
+.PHONY: test-octave-versions
+test-octave-versions:
+	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
+
 # The Octave package dist/<name>-<version>.tar.gz, built from the tree;
 # `pkg install` compiles it on a machine with liboctave-dev.
 octave-pkg:

@@ -1,8 +1,8 @@
 % After `pkg load`: both functions run from the package's .oct files (and
 % the package holds no other module file), give the worked examples, print
 % their help, pass their self-tests (test <name>, pkg test) and their
-% end-to-end tests, built this time by mkoctfile with the package's
-% Makefile. Returns the number of failures.
+% end-to-end tests and the golden table, built this time by mkoctfile with
+% the package's Makefile. Returns the number of failures.
 function failures = package_check (install_root, modules)
   failures = 0;
   for i = 1:numel (modules)
@@ -66,5 +66,8 @@ function failures = package_check (install_root, modules)
   for i = 1:numel (modules)
     failures += feval ([modules{i} "_e2e"]);
   endfor
+  if (any (strcmp (modules, "vecblend")))
+    failures += golden_e2e ();
+  endif
   printf ("package in Octave: %d failure(s)\n", failures);
 endfunction
