@@ -95,7 +95,8 @@ make_chroot() {  # make_chroot <release> <folder>
   script=/usr/share/debootstrap/scripts/$1
   [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
   echo "making a $1 chroot in $2 (debootstrap, from $mirror)"
-  if ! debootstrap --variant=minbase "$1" "$2.partial" "$mirror" "$script" > "$2.debootstrap.log" 2>&1; then
+  if ! debootstrap --variant=minbase --include=make "$1" "$2.partial" "$mirror" "$script" \
+       > "$2.debootstrap.log" 2>&1; then
     tail -n 20 "$2.debootstrap.log"
     echo "debootstrap $1 failed; its log: $2.debootstrap.log" >&2
     return 1
@@ -136,6 +137,8 @@ run_release() {  # run_release <release>
   done
   for m in /proc /sys /dev; do bind "$dir" $m; done
   update_apt "$dir"
+  # make runs the rest: `make test` installs what it needs itself.
+  in_chroot "$dir" "command -v make >/dev/null || apt-get install -y -qq make >/dev/null"
 
   clone=/work/linblend
   rm -rf "$dir$clone"
