@@ -145,6 +145,15 @@ mx_int MEXPRINTF(const char* text, mx_textlen text_len)
     return static_cast<mx_int>(done);
 }
 
+#if defined(BLEND_OCTAVE_MEX_SOVERSION)
+// Octave 11 and later load a MEX file only when it names the interface
+// version of the liboctmex it was linked with; `mkoctfile --mex` adds this
+// constant to every MEX file it links, and the build passes the version
+// read off liboctmex's soname. (The name is Octave's, reserved words and
+// all.)
+extern "C" HOST_API const int __octave_mex_soversion__ = BLEND_OCTAVE_MEX_SOVERSION;
+#endif
+
 // The host's entry: the slots are copied into lists of handles, the gateway
 // fills output slot 1, and the filled slots go back to the host. The host
 // always provides at least one output slot.
