@@ -152,7 +152,8 @@ run_release() {  # run_release <release>
     ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
   if [ "$bench" = 1 ]; then
     echo "== $release, Octave $version: speed"
-    in_chroot "$dir" "cd $clone && taskset -c 1 octave-cli --no-gui --norc --quiet \
+    in_chroot "$dir" "cd $clone && ctest --test-dir build -V -R '^octave_binding_mex\$' | grep -o 'MEX interface:.*'"
+    in_chroot "$dir" "cd $clone && taskset -c ${BLEND_BENCH_CPU:-1} octave-cli --no-gui --norc --quiet \
       --eval \"addpath('bench/peers'); versions_octave('build/octave', 'build/octave-mex')\""
   fi
   cleanup
