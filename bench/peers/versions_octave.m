@@ -36,7 +36,8 @@ function versions_octave (oct_dir, mex_dir, rounds = 9)
 endfunction
 
 % A handle's own cost is a few hundred nanoseconds a call, nothing against
-% a call of 1e6 queries.
+% a call of 1e6 queries. The last result is freed before each call, so that
+% every contender finds the memory in the same state.
 function row (name, m, rounds, varargin)
   t = zeros (rounds, numel (varargin));
   for c = 1:numel (varargin)
@@ -44,6 +45,7 @@ function row (name, m, rounds, varargin)
   endfor
   for k = 1:rounds
     for c = 1:numel (varargin)
+      r = [];
       start = tic ();
       r = varargin{c} ();
       t(k, c) = toc (start);
