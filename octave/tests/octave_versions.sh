@@ -102,6 +102,9 @@ make_chroot() {  # make_chroot <release> <folder>
     return 1
   fi
   echo "deb $mirror $1 main" > "$2.partial/etc/apt/sources.list"
+  # A minimal system stays minimal: what `make deps` installs comes without
+  # the packages that Debian merely recommends (a Java runtime, fonts, a GUI).
+  echo 'APT::Install-Recommends "false";' > "$2.partial/etc/apt/apt.conf.d/99no-recommends"
   rm -rf "$2"
   mv "$2.partial" "$2"
   touch "$2/.complete"
