@@ -6,6 +6,7 @@ function failures = colblend_e2e ()
   failures += worked_example ();
   failures += method_codes ();
   failures += against_interp1 ();
+  failures += interp1_differences ("colblend", @blend_one_column);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -238,6 +239,11 @@ function f = interface_edges ()
   f += expect_equal ("infinite queries", isinf (r(2:3, :)) | isnan (r(2:3, :)), true (2, 3));
 endfunction
 
+% colblend on one column of values, the result in the queries' shape.
+function r = blend_one_column (x, y, q, uniform)
+  r = reshape (colblend (x, y(:), q, int32 (uniform)), size (q));
+endfunction
+
 function f = help_text ()
   % help finds the text of the .m file beside the .mex, while the call runs
   % the .mex.
@@ -250,7 +256,8 @@ function f = help_text ()
   text = evalc ("help colblend");
   for part = {"colblend (X, Y, XI, METHOD)", "int32(1)", "extrapolation", ...
               "MATLAB:colblend:monotonicity", "MATLAB:colblend:tooLarge", "Example", ...
-              "MATLAB:colblend:nargout", "Repeated last edge", "exactly equal spacing"}
+              "MATLAB:colblend:nargout", "repeated last edge", "exactly equal spacing", ...
+              "Which function, which method", "the query 1 gives 1", "differs from interp1"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help colblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;

@@ -8,6 +8,7 @@ function failures = vecblend_e2e ()
   failures += method_texts ();
   failures += shapes ();
   failures += against_interp1 ();
+  failures += interp1_differences ("vecblend", @blend_values);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -244,6 +245,14 @@ function f = interface_edges ()
   f += expect_equal ("NaN query", isnan (vecblend (x, y, [NaN 1], "equi")), [true false]);
 endfunction
 
+function r = blend_values (x, y, q, uniform)
+  if (uniform)
+    r = vecblend (x, y, q, "equi");
+  else
+    r = vecblend (x, y, q);
+  endif
+endfunction
+
 function f = help_text ()
   f = 0;
   where = which ("vecblend");
@@ -254,8 +263,9 @@ function f = help_text ()
   text = evalc ("help vecblend");
   for part = {"vecblend (X, Y, XI, 'equi')", "extrapolation", "MATLAB:vecblend:valueCount", ...
               "MATLAB:colblend:monotonicity", "Example", "MATLAB:vecblend:valueShape", ...
-              "MATLAB:vecblend:nargout", "Repeated last edge", "exactly equal spacing", ...
-              "any other text"}
+              "MATLAB:vecblend:nargout", "repeated last edge", "exactly equal spacing", ...
+              "any other text", "Which function, which method", "the query 1 gives 1", ...
+              "differs from interp1"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help vecblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;
