@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace interp {
 
@@ -73,6 +74,9 @@ private:
     char text_[320];
     std::size_t length_ = 0;
 };
+
+static_assert(std::is_trivially_destructible<message_text>::value,
+              "the error exit never returns: nothing on a gateway's stack may need a destructor");
 
 // Raises the host error with a literal identifier and a built message.
 template <std::size_t IdSize>

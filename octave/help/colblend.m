@@ -8,7 +8,8 @@
 %   last one is extended along the first or the last segment (linear
 %   extrapolation). For ordinary finite queries on strictly rising or
 %   falling edges that is what interp1 (X, Y, XI, "linear", "extrap")
-%   gives; where the two differ is listed below.
+%   gives, up to rounding in the last bits; where the two differ is listed
+%   below.
 %
 %   Which function, which method:
 %     one vector of values                      vecblend (X, Y, XI)
