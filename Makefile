@@ -58,12 +58,16 @@ else
 DEMO_QUIET := @
 endif
 
-demo: deps
+# The build for `make demo` and `make test`: its output shows only with
+# VERBOSE=1, or in full when it fails.
 ifeq ($(VERBOSE),1)
+define quiet_build
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+endef
 else
-	@echo "Building the modules and the demo (VERBOSE=1 shows the build) ..."
+define quiet_build
+	@echo "Building the modules and $(1) in $(BUILD)/ (VERBOSE=1 shows the build) ..."
 	@log=$$(mktemp); \
 	if { [ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS); } >"$$log" 2>&1 \
 	   && cmake --build $(BUILD) -j $(JOBS) >>"$$log" 2>&1; then \
@@ -71,7 +75,11 @@ else
 	else \
 	  cat "$$log"; rm -f "$$log"; echo "the build failed" >&2; exit 1; \
 	fi
+endef
 endif
+
+demo: deps
+	$(call quiet_build,the demo)
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
 	@echo
@@ -82,8 +90,24 @@ endif
 	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing)"; \
 	fi
 
-test: build
+# `make test` prints what it runs and CTest's summary; a failing test's
+# output is printed in full, without the lines of the tests that passed.
+# VERBOSE=1 shows the build and every test's line as well.
+test: deps
+	$(call quiet_build,the tests)
+ifeq ($(VERBOSE),1)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+else
+	@echo "Running $$(ctest --test-dir $(BUILD) -N | sed -n 's/^Total Tests: //p') tests:" \
+	  "ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)"
+	@log=$$(mktemp); \
+	if ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) >"$$log" 2>&1; then \
+	  sed -n '/tests passed/,$$p' "$$log"; rm -f "$$log"; \
+	else \
+	  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$$' "$$log"; \
+	  rm -f "$$log"; exit 1; \
+	fi
+endif
 
 # Every suite and the package on the Octave of newer Debian releases (9.4 in
 # Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in
@@ -157,7 +181,10 @@ bench: deps
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PACKAGES)"
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
-	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $(BENCH_ARGS)
+	@# BENCH_ARGS reaches the benchmark split at blanks and otherwise as
+	@# written: parentheses, bars and globs in a filter stay as they are.
+	set -f; args='$(subst ','\'',$(BENCH_ARGS))'; \
+	$(BENCH_PIN) $(BUILD)/bench/blend_benchmark $$args
 
 # Octave and its headers come first, so that the build makes the Octave modules.
 bench-peers: deps

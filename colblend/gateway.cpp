@@ -8,6 +8,7 @@
 #include "../shared/edges.hpp"
 #include "../shared/gateway_support.hpp"
 #include "../shared/host_api.hpp"
+#include "../shared/message_text.hpp"
 #include "blend_columns.hpp"
 
 #include <cstring>
@@ -20,6 +21,7 @@ mx_size vector_dims[2];
 mx_size table_dims[3];
 
 using interp::array_shape;
+using interp::message_text;
 using interp::raise_error;
 
 // Messages leave out the function's name: the host puts it in front.
@@ -52,17 +54,34 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     const array_shape table(&prhs[1]);
     const array_shape queries(&prhs[2]);
     if (!edges.is_vector() || edges.elements() < 2) {
-        raise_error("MATLAB:colblend:edgeShape",
-                    "Input 1 (edge vector) must be a row or column vector of at least 2 values.");
+        message_text message;
+        message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
+            .add_size(edges)
+            .add(".");
+        raise_error("MATLAB:colblend:edgeShape", message);
     }
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
     if (table.ndims > 3 || table.dims[0] != n) {
-        raise_error("MATLAB:colblend:tableShape",
-                    "Input 2 (value table) must have at most 3 dimensions and one row per edge.");
+        message_text message;
+        message.add("Input 2 (value table) must have at most 3 dimensions and one row per edge: it is ")
+            .add_size(table);
+        if (table.ndims > 3) message.add(", ").add_count(table.ndims, "dimension", "dimensions");
+        if (table.dims[0] != n) {
+            if (table.ndims > 3) message.add(" and ");
+            else message.add(", ");
+            message.add_count(table.dims[0], "row", "rows").add(" for ").add_count(n, "edge", "edges");
+        }
+        message.add(".");
+        // A table given the wrong way round, such as a row of n values.
+        if (table.ndims == 2 && table.dims[1] == n) message.add(" Its transpose (Y.') would fit.");
+        raise_error("MATLAB:colblend:tableShape", message);
     }
     if (!queries.is_vector()) {
-        raise_error("MATLAB:colblend:queryShape",
-                    "Input 3 (query vector) must be a row or column vector.");
+        message_text message;
+        message.add("Input 3 (query vector) must be a row or column vector: it is ")
+            .add_size(queries)
+            .add(".");
+        raise_error("MATLAB:colblend:queryShape", message);
     }
     if (nrhs >= 4) {
         const array_shape method(&prhs[3]);

@@ -66,16 +66,23 @@ void colblend_demo(const std::string& dir)
     x = subhost::double_column(edges);
     y = subhost::double_array({n, columns}, values);
     xi = subhost::double_column(queries);
-    std::printf("colblend, %d queries, %d edges, %d columns:\n", m, n, columns);
+    // Best of five calls, as in Octave's demo: the first call into a fresh
+    // 64 MB result also pays for the kernel's first touch of its pages.
+    const int repeats = 5;
+    std::printf("colblend, %d queries, %d edges, %d columns (best of %d calls):\n", m, n, columns, repeats);
     for (std::int32_t method : {1, 0}) {
         array* code = subhost::int32_scalar(method);
-        double seconds = 0;
-        array* yi = timed_call(colblend, {x, y, xi, code}, seconds);
-        const double* r = subhost::doubles_of(yi);
-        std::printf("  %-12s %8.2f ms, %7.1f M queries/s, %6.2f ns per value; yi(1,1) = %.17g\n",
-                    method == 1 ? "uniform grid" : "search", seconds * 1e3, m / seconds / 1e6,
-                    seconds * 1e9 / (static_cast<double>(m) * columns), r[0]);
-        subhost::destroy_array(yi);
+        double best = 0;
+        double first_value = 0;
+        for (int r = 0; r < repeats; ++r) {
+            double seconds = 0;
+            array* yi = timed_call(colblend, {x, y, xi, code}, seconds);
+            if (r == 0 || seconds < best) best = seconds;
+            first_value = subhost::doubles_of(yi)[0];
+            subhost::destroy_array(yi);
+        }
+        std::printf("  %-12s %6.2f ns per query; yi(1,1) = %.17g\n",
+                    method == 1 ? "uniform grid" : "search", best * 1e9 / m, first_value);
         subhost::destroy_array(code);
     }
     for (array* a : {x, y, xi}) subhost::destroy_array(a);
@@ -125,9 +132,8 @@ void vecblend_demo(const std::string& dir)
             last_value = subhost::doubles_of(yi)[m - 1];
             subhost::destroy_array(yi);
         }
-        std::printf("  %-12s %8.2f ms, %7.1f M queries/s, %6.2f ns per query; yi(end) = %.17g\n",
-                    uniform ? "uniform grid" : "search", best * 1e3, m / best / 1e6, best * 1e9 / m,
-                    last_value);
+        std::printf("  %-12s %6.2f ns per query; yi(end) = %.17g\n", uniform ? "uniform grid" : "search",
+                    best * 1e9 / m, last_value);
     }
     for (array* a : {x, y, xi, equi}) subhost::destroy_array(a);
 }

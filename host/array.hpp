@@ -69,7 +69,10 @@ HOST_API std::vector<double> values_of(const array* a);  // the held doubles, in
 HOST_API bool guards_intact(const array* a);
 
 // Byte that fills the data of arrays created from now on (0 by default). A
-// pattern such as 0xFF, a NaN, shows elements that a module never wrote.
+// pattern such as 0xFF, a NaN, shows elements that a module never wrote. The
+// results a module creates (MXCREATENUMERICARRAY730) are filled only while
+// the byte is not 0: by default they hold whatever their memory held, as in
+// a host that creates results without a zero fill.
 HOST_API void set_fill_byte(unsigned char byte);
 
 // Arrays alive at this moment, for leak checks of the error path.

@@ -3,6 +3,7 @@
 
 #include "array.hpp"
 #include "host_internal.hpp"
+#include "huge_pages.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,7 +52,11 @@ namespace detail {
 void set_creation_log(std::vector<array*>* log) { creation_log = log; }
 }  // namespace detail
 
-array* create_array(const std::vector<mx_size>& dims, const array_options& options)
+namespace {
+
+// fill: whether the data get the fill byte. Every array a caller makes does;
+// a module's result gets it only when a test has set a fill byte other than 0.
+array* make_array(const std::vector<mx_size>& dims, const array_options& options, bool fill)
 {
     if (options.offset % 4 != 0 || options.offset >= 16) {
         throw std::invalid_argument("array offset must be 0, 4, 8 or 12");
@@ -96,11 +101,22 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
     }
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(a->storage);
     a->block = static_cast<unsigned char*>(a->storage) + ((16 - start % 16) % 16);
-    std::memset(a->block, guard_pattern, total);
     a->data = a->block + guard_bytes + options.offset;
-    std::memset(a->data, fill_byte, a->bytes);
+    // The guards alone, so that a large result's pages are first touched by
+    // the module that writes it.
+    std::memset(a->block, guard_pattern, static_cast<std::size_t>(a->data - a->block));
+    std::memset(a->data + a->bytes, guard_pattern,
+                total - static_cast<std::size_t>(a->data - a->block) - a->bytes);
+    if (fill) std::memset(a->data, fill_byte, a->bytes);
     ++live_count;
     return a;
+}
+
+}  // namespace
+
+array* create_array(const std::vector<mx_size>& dims, const array_options& options)
+{
+    return make_array(dims, options, true);
 }
 
 void destroy_array(array* a)
@@ -222,7 +238,11 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     subhost::array_options options;
     options.cls = static_cast<array_class>(*class_id);
     options.complex = *complexity != 0;
-    array* a = subhost::create_array(std::vector<mx_size>(dims, dims + *ndim), options);
+    // As a fast host makes a result: no zero fill, and on Linux huge pages
+    // advised for a large one (as the native Octave binding does).
+    array* a = subhost::make_array(std::vector<mx_size>(dims, dims + *ndim), options,
+                                   subhost::fill_byte != 0);
+    huge_pages::advise(a->data, a->bytes);
     if (subhost::creation_log != nullptr) subhost::creation_log->push_back(a);
     return subhost::handle_of(a);
 }

@@ -35,10 +35,10 @@ function blend_demo (mex_dir = "")
   search = best_time (@() colblend (x, y, q));
   reference = best_time (@() interp1 (x, y, q, "linear", "extrap"));
   worst = max (max (abs (colblend (x, y, q) - interp1 (x, y, q, "linear", "extrap"))));
-  printf (["colblend against interp1, 1e6 queries x 8 columns: colblend %.1f ms (uniform grid), " ...
-           "%.1f ms (search), interp1 (linear, extrap) %.1f ms: colblend %.1fx / %.1fx faster; " ...
+  printf (["colblend against interp1, 1e6 queries x 8 columns, ns per query: colblend %.2f (uniform grid), " ...
+           "%.2f (search), interp1 (linear, extrap) %.1f: colblend %.1fx / %.1fx faster; " ...
            "largest difference %.3g\n"], ...
-          1e3 * grid, 1e3 * search, 1e3 * reference, reference / grid, reference / search, worst);
+          1e9 * grid / m, 1e9 * search / m, 1e9 * reference / m, reference / grid, reference / search, worst);
 
   % The same search call through the native binding (the .oct on the path)
   % and through the MEX binding, alternating.
@@ -53,7 +53,8 @@ function blend_demo (mex_dir = "")
       rmpath (mex_dir);
     endfor
     printf (["colblend through the native binding (%s) against the MEX binding (.%s), the same search call: " ...
-             "%.1f ms against %.1f ms, %.1fx faster\n"], ext, mexext (), 1e3 * native, 1e3 * mex, mex / native);
+             "%.2f against %.2f ns per query, %.1fx faster\n"], ext, mexext (), 1e9 * native / m, 1e9 * mex / m, ...
+            mex / native);
   endif
 endfunction
 

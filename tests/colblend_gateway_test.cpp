@@ -441,45 +441,65 @@ constexpr refusal_case refusal_cases[] = {
          fill(in, {edges(), table(), text_array("ab")});
      }},
     // edge vector shape
-    {"one edge", "MATLAB:colblend:edgeShape", "Input 1",
+    {"one edge", "MATLAB:colblend:edgeShape",
+     "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is 1-by-1.",
      [](inputs& in) {
          fill(in, {double_column({0}), double_array({1, 3}, {1, 2, 3}), queries()});
      }},
-    {"0-by-0 edges", "MATLAB:colblend:edgeShape", "Input 1",
+    {"0-by-0 edges", "MATLAB:colblend:edgeShape", "values: it is 0-by-0.",
      [](inputs& in) {
          fill(in, {double_array({0, 0}, {}), double_array({0, 3}, {}), queries()});
      }},
-    {"2-by-2 edges", "MATLAB:colblend:edgeShape", "Input 1",
+    {"2-by-2 edges", "MATLAB:colblend:edgeShape", "values: it is 2-by-2.",
      [](inputs& in) {
          fill(in, {double_array({2, 2}, {0, 1, 2, 3}), double_array({2, 1}, {0, 1}), queries()});
      }},
-    {"1-by-4-by-2 edges", "MATLAB:colblend:edgeShape", "Input 1",
+    {"1-by-4-by-2 edges", "MATLAB:colblend:edgeShape", "values: it is 1-by-4-by-2.",
      [](inputs& in) {
          fill(in, {double_array({1, 4, 2}, {0, 1, 2, 3, 4, 5, 6, 7}), table(), queries()});
      }},
     // value table shape
-    {"table with n + 1 rows", "MATLAB:colblend:tableShape", "Input 2",
+    {"table with n + 1 rows", "MATLAB:colblend:tableShape",
+     "Input 2 (value table) must have at most 3 dimensions and one row per edge: it is 5-by-1, "
+     "5 rows for 4 edges.",
      [](inputs& in) {
          fill(in, {edges(), double_array({5, 1}, {0, 1, 2, 3, 4}), queries()});
      }},
-    {"table with n - 1 rows", "MATLAB:colblend:tableShape", "Input 2",
+    {"table with n - 1 rows", "MATLAB:colblend:tableShape", "edge: it is 3-by-2, 3 rows for 4 edges.",
      [](inputs& in) {
          fill(in, {edges(), double_array({3, 2}, {0, 1, 2, 3, 4, 5}), queries()});
      }},
-    {"table given as a row", "MATLAB:colblend:tableShape", "Input 2",
+    {"table given as a row", "MATLAB:colblend:tableShape",
+     "edge: it is 1-by-4, 1 row for 4 edges. Its transpose (Y.') would fit.",
      [](inputs& in) {
          fill(in, {edges(), double_row({0, 1, 2, 3}), queries()});
      }},
-    {"4-D table", "MATLAB:colblend:tableShape", "Input 2",
+    {"4-D table", "MATLAB:colblend:tableShape", "edge: it is 4-by-1-by-1-by-2, 4 dimensions.",
      [](inputs& in) {
          fill(in, {edges(), double_array({4, 1, 1, 2}, line_table(2)), queries()});
      }},
+    {"table given the wrong way round", "MATLAB:colblend:tableShape",
+     "edge: it is 3-by-4, 3 rows for 4 edges. Its transpose (Y.') would fit.",
+     [](inputs& in) {
+         fill(in, {edges(), double_array({3, 4}, line_table(3)), queries()});
+     }},
+    {"4-D table with a row short", "MATLAB:colblend:tableShape",
+     "edge: it is 3-by-1-by-1-by-2, 4 dimensions and 3 rows for 4 edges.",
+     [](inputs& in) {
+         fill(in, {edges(), double_array({3, 1, 1, 2}, {0, 1, 2, 3, 4, 5}), queries()});
+     }},
+    {"3-D table with a page per edge: no transpose fits", "MATLAB:colblend:tableShape",
+     "edge: it is 2-by-4-by-2, 2 rows for 4 edges.",
+     [](inputs& in) {
+         fill(in, {edges(), double_array({2, 4, 2}, line_table(4)), queries()});
+     }},
     // query vector shape
-    {"2-by-2 queries", "MATLAB:colblend:queryShape", "Input 3",
+    {"2-by-2 queries", "MATLAB:colblend:queryShape",
+     "Input 3 (query vector) must be a row or column vector: it is 2-by-2.",
      [](inputs& in) {
          fill(in, {edges(), table(), double_array({2, 2}, {0, 1, 2, 3})});
      }},
-    {"1-by-2-by-2 queries", "MATLAB:colblend:queryShape", "Input 3",
+    {"1-by-2-by-2 queries", "MATLAB:colblend:queryShape", "vector: it is 1-by-2-by-2.",
      [](inputs& in) {
          fill(in, {edges(), table(), double_array({1, 2, 2}, {0, 1, 2, 3})});
      }},
@@ -551,6 +571,12 @@ TEST_F(ColblendGateway, Refusals)
         const blendtest::result r = call(in, c.outputs);
         expect_error(r, c.id);
         EXPECT_NE(r.r.error_message.find(c.mentions), std::string::npos) << r.r.error_message;
+        // A mention that ends with a full stop ends the message: no hint follows it.
+        const std::string mentions = c.mentions;
+        if (mentions.back() == '.') {
+            EXPECT_EQ(r.r.error_message.rfind(mentions), r.r.error_message.size() - mentions.size())
+                << r.r.error_message;
+        }
         // The host puts the function's name in front of the message.
         EXPECT_EQ(r.r.error_message.find("colblend"), std::string::npos) << r.r.error_message;
         EXPECT_EQ(subhost::live_arrays(), live);

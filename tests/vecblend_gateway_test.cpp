@@ -352,22 +352,23 @@ const refusal_case refusals[] = {
     // edge vector shape
     {"one edge",
      [](inputs& in) { in.add(subhost::double_row({0})).add(subhost::double_row({0})).add(subhost::double_row({0.5})); },
-     "MATLAB:vecblend:edgeShape"},
+     "MATLAB:vecblend:edgeShape",
+     "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is 1-by-1."},
     {"empty edges",
      [](inputs& in) { in.add(subhost::double_array({0, 0}, {})).add(subhost::double_row({0})).add(subhost::double_row({0.5})); },
-     "MATLAB:vecblend:edgeShape"},
+     "MATLAB:vecblend:edgeShape", "values: it is 0-by-0."},
     {"edge matrix",
      [](inputs& in) {
          in.add(subhost::double_array({2, 2}, {0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3}));
          in.add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:edgeShape"},
+     "MATLAB:vecblend:edgeShape", "values: it is 2-by-2."},
     {"edges 1-by-2-by-2",
      [](inputs& in) {
          in.add(subhost::double_array({1, 2, 2}, {0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3}));
          in.add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:edgeShape"},
+     "MATLAB:vecblend:edgeShape", "values: it is 1-by-2-by-2."},
     // values in a matrix: read in storage order they would belong to no column
     {"2-by-2 values for 4 edges",
      [](inputs& in) {
@@ -375,20 +376,20 @@ const refusal_case refusals[] = {
          in.add(subhost::double_row({0.5}));
      },
      "MATLAB:vecblend:valueShape",
-     "Input 2 (value vector) must have at most one dimension above 1; for a table of values use "
-     "colblend."},
+     "Input 2 (value vector) must have at most one dimension above 1: it is 2-by-2; for a table of "
+     "values use colblend."},
     {"4-by-3 table for 4 edges",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({4, 3}, std::vector<double>(12, 1.0)));
          in.add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:valueShape", "use colblend"},
+     "MATLAB:vecblend:valueShape", "it is 4-by-3; for a table of values use colblend."},
     {"4-by-1-by-2 values",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({4, 1, 2}, std::vector<double>(8, 1.0)));
          in.add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:valueShape", "use colblend"},
+     "MATLAB:vecblend:valueShape", "it is 4-by-1-by-2; for"},
     {"1-by-2-by-2 values",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_array({1, 2, 2}, {0, 1, 2, 3}));
@@ -406,12 +407,18 @@ const refusal_case refusals[] = {
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_row({0, 1, 2})).add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:valueCount"},
+     "MATLAB:vecblend:valueCount",
+     "Input 2 (value vector) must hold at least one value per edge: it holds 3 values for 4 edges."},
     {"no values",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1})).add(subhost::double_array({0, 0}, {})).add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:valueCount"},
+     "MATLAB:vecblend:valueCount", "it holds 0 values for 2 edges."},
+    {"1 value for 3 edges",
+     [](inputs& in) {
+         in.add(subhost::double_row({0, 1, 2})).add(subhost::double_row({5})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:valueCount", "it holds 1 value for 3 edges."},
     // method
     {"int32 method",
      [](inputs& in) {

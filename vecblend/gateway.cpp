@@ -9,6 +9,7 @@
 #include "../shared/edges.hpp"
 #include "../shared/gateway_support.hpp"
 #include "../shared/host_api.hpp"
+#include "../shared/message_text.hpp"
 #include "blend_vector.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ mx_size vector_dims[2];
 char method_field[10];
 
 using interp::array_shape;
+using interp::message_text;
 using interp::raise_error;
 
 // Messages leave out the function's name: the host puts it in front.
@@ -51,24 +53,34 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     const array_shape values(&prhs[1]);
     const array_shape queries(&prhs[2]);
     if (!edges.is_vector() || edges.elements() < 2) {
-        raise_error("MATLAB:vecblend:edgeShape",
-                    "Input 1 (edge vector) must be a row or column vector of at least 2 values.");
+        message_text message;
+        message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
+            .add_size(edges)
+            .add(".");
+        raise_error("MATLAB:vecblend:edgeShape", message);
     }
     // A matrix would be read in storage order as if it were one vector, which
     // gives values that belong to no column. Any number of dimensions of 1
     // and at most one longer: a row, a column, or one of those in N-D.
     if (values.extents_above_one() > 1) {
-        raise_error("MATLAB:vecblend:valueShape",
-                    "Input 2 (value vector) must have at most one dimension above 1; "
-                    "for a table of values use colblend.");
+        message_text message;
+        message.add("Input 2 (value vector) must have at most one dimension above 1: it is ")
+            .add_size(values)
+            .add("; for a table of values use colblend.");
+        raise_error("MATLAB:vecblend:valueShape", message);
     }
     // Element counts saturate at count_limit, so an edge vector of 2^31 values
     // or more is left to tooLarge rather than reported here.
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
     const mx_size needed = n < interp::count_limit ? n : interp::count_limit;
     if (values.elements() < needed) {
-        raise_error("MATLAB:vecblend:valueCount",
-                    "Input 2 (value vector) must hold at least one value per edge.");
+        message_text message;
+        message.add("Input 2 (value vector) must hold at least one value per edge: it holds ")
+            .add_count(values.elements(), "value", "values")
+            .add(" for ")
+            .add_count(n, "edge", "edges")
+            .add(".");
+        raise_error("MATLAB:vecblend:valueCount", message);
     }
     // Inputs after a fourth are never read, so a fifth makes the fourth unused.
     if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {

@@ -6,7 +6,21 @@
 %   Interpolates the value table Y, given at the edges X, along its first
 %   dimension at the queries XI. A query before the first edge or beyond the
 %   last one is extended along the first or the last segment (linear
-%   extrapolation, as interp1 (..., "linear", "extrap") does).
+%   extrapolation). For ordinary finite queries on strictly rising or
+%   falling edges that is what interp1 (X, Y, XI, "linear", "extrap")
+%   gives, up to rounding in the last bits; where the two differ is listed
+%   below.
+%
+%   Which function, which method:
+%     one vector of values                      vecblend (X, Y, XI)
+%     a table, one row per edge (n-by-d2 or     colblend (X, Y, XI)
+%       n-by-d2-by-d3), all columns at once
+%     edges exactly equally spaced, such as     add int32 (1) here, 'equi'
+%       0:n-1 or integer time stamps            in vecblend: the fast path
+%     unequal, nearly equal (linspace, 0:0.1:1) leave METHOD out: the
+%       or repeated edges                       search is right for all
+%     nearest, spline, pchip, or NaN outside    interp1
+%       the edges instead of extrapolation
 %
 %   Inputs (X, Y and XI are real, full double arrays):
 %     X       edge vector: a row or column of n >= 2 values. Either rising
@@ -34,14 +48,28 @@
 %   each operation rounded once (no fused multiply-add), so results are the
 %   same bit for bit on every machine.
 %
+%   Where colblend differs from interp1 (X, Y, XI, "linear", "extrap"):
+%     - Queries Inf and -Inf give NaN, unless the two values of the end
+%       segment they extend have opposite signs (then Inf or -Inf, as from
+%       interp1); interp1 gives Inf or -Inf wherever that segment is not
+%       flat. A NaN query gives NaN in both.
+%     - A repeated interior edge, X(k) == X(k+1), is a step: a query below
+%       it uses the segment before, a query above it the segment after,
+%       and a query exactly on it gives the value before the step, Y(k)
+%       (the limit from below), where interp1 gives the value after it,
+%       Y(k+1). With X = [0 1 1 2] and Y = [0 1 5 6]', the query 1 gives 1
+%       here and 5 from interp1; 1.5 gives 5.5 from both. On the uniform
+%       grid (for which such edges are not equally spaced anyway) the
+%       queries that land in the step's zero-width segment give NaN.
+%     - A repeated last edge, X(n-1) == X(n), as a duplicated final time
+%       stamp gives: the last segment has zero width, so every query at or
+%       beyond X(n) gives NaN, with both methods; interp1 extends the
+%       segment before it. Drop the duplicate.
+%     - The uniform grid (int32 (1)) on unequally spaced edges: not the
+%       interpolation of the data (see below); interp1 has no such mode.
+%
 %   Edge vectors, queries and methods that need care:
 %     - Repeated first edge, X(1) == X(2): refused (monotonicity error).
-%       Repeated last edge, X(n-1) == X(n), as a duplicated final time
-%       stamp gives: the last segment has zero width, so every query at or
-%       beyond X(n) gives NaN, with both methods. Drop the duplicate.
-%     - Queries Inf and -Inf give NaN, unless the two values of the end
-%       segment they extend have opposite signs (then Inf or -Inf). A NaN
-%       query gives NaN.
 %     - NaN edges: refused in a falling X, accepted in a rising one, but
 %       the results are then unreliable: queries in the segments next to an
 %       interior NaN give NaN, and a NaN first or last edge turns the
@@ -63,9 +91,13 @@
 %     MATLAB:colblend:nargout       more than 1 output requested
 %     MATLAB:colblend:inputType     X, Y or XI not a real, full double array
 %     MATLAB:colblend:edgeShape     X not a row or column of at least 2 values
+%                                   (the message gives the size of X)
 %     MATLAB:colblend:tableShape    Y with more than 3 dimensions, or its
-%                                   number of rows not n
-%     MATLAB:colblend:queryShape    XI not a row or column vector
+%                                   number of rows not n (the message gives
+%                                   the size of Y and its rows for the n
+%                                   edges, and says when Y.' would fit)
+%     MATLAB:colblend:queryShape    XI not a row or column vector (the
+%                                   message gives the size of XI)
 %     MATLAB:colblend:methodType    METHOD not an int32 array with at least
 %                                   one element (int32(1), not 1 or 'equi')
 %     MATLAB:colblend:tooLarge      a dimension of 2^31 or more

@@ -1,7 +1,7 @@
 // colblend as an oct-file: the module's gateway over the native binding.
 // The doc string is generated from help/colblend.m; the %! blocks below are
-// the function's self-tests (`test colblend`), which pkg install extracts
-// into colblend.cc-tst.
+// the function's self-tests and demo (`test colblend`, `demo colblend`),
+// which pkg install extracts into colblend.cc-tst.
 
 #include "host_native.hpp"
 
@@ -78,4 +78,20 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %!   end_try_catch
 %! endif
 %! assert (colblend ([0 1], [1; 2], 0.5), 1.5);
+
+## Three channels sampled at the same uneven times, resampled at once onto a
+## regular grid. The edges are unequally spaced, so the method is left out:
+## the search is right for any edges.
+%!demo
+%! t = cumsum ([0, 0.3 + 0.4 * rand(1, 20)]);
+%! channels = [sin(t); cos(t); 0.5 * sin(2 * t)]';    # one row per time
+%! fine = linspace (t(1), t(end), 200);
+%! resampled = colblend (t, channels, fine);         # 200-by-3
+%! ## Nothing to plot on where Octave has no graphics toolkit.
+%! if (! isempty (available_graphics_toolkits ()))
+%!   warning ("off", "Octave:gnuplot-graphics", "local");
+%!   plot (t, channels, "o", fine, resampled, "-");
+%!   legend ("sin", "cos", "sin 2t / 2");
+%!   title ("colblend: three channels resampled onto a regular grid");
+%! endif
 */

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes the Octave package <name>-<version>.tar.gz into the folder given
 # (default dist/), from the sources in the tree: name and version come from
-# DESCRIPTION, and src/ gets copies of the module, shared and native binding
+# DESCRIPTION, the package files (DESCRIPTION, INDEX, COPYING, NEWS, CITATION)
+# go to its top, and src/ gets copies of the module, shared and native binding
 # sources in the tree's own layout, each module's DEFUN_DLD source <name>.cc
 # at its top and the help file it is documented from in help/, with the
 # Makefile that pkg install runs.
@@ -18,7 +19,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
 mkdir -p "$pkg/src/octave/native" "$pkg/src/host" "$pkg/src/help"
-cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$pkg/"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$here/CITATION" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
 cp "$root/host/huge_pages.hpp" "$pkg/src/host/"

@@ -6,6 +6,7 @@ function failures = colblend_e2e ()
   failures += worked_example ();
   failures += method_codes ();
   failures += against_interp1 ();
+  failures += interp1_differences ("colblend", @blend_one_column);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -135,6 +136,16 @@ function f = refusals ()
                   "At least 3 inputs are needed: edge vector, value table and query vector."
     "nargout",    @() call_with_outputs (2, @() colblend (x, y, xi)), ...
                   "At most 1 output can be requested: the result table."
+    "edgeShape",  @() colblend ([0 1; 2 3], y, xi), ...
+                  "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is 2-by-2."
+    "tableShape", @() colblend (x, y(:, 1)', xi), ...
+                  ["Input 2 (value table) must have at most 3 dimensions and one row per edge: " ...
+                   "it is 1-by-4, 1 row for 4 edges. Its transpose (Y.') would fit."]
+    "tableShape", @() colblend (x, ones (3, 2, 1, 2), xi), ...
+                  ["Input 2 (value table) must have at most 3 dimensions and one row per edge: " ...
+                   "it is 3-by-2-by-1-by-2, 4 dimensions and 3 rows for 4 edges."]
+    "queryShape", @() colblend (x, y, ones (1, 2, 3)), ...
+                  "Input 3 (query vector) must be a row or column vector: it is 1-by-2-by-3."
     "methodType", @() colblend (x, y, xi, 1), ...
                   ["Input 4 (method code) must be an int32 array with at least one element: " hint]
     "methodType", @() colblend (x, y, xi, "equi"), ...
@@ -228,6 +239,11 @@ function f = interface_edges ()
   f += expect_equal ("infinite queries", isinf (r(2:3, :)) | isnan (r(2:3, :)), true (2, 3));
 endfunction
 
+% colblend on one column of values, the result in the queries' shape.
+function r = blend_one_column (x, y, q, uniform)
+  r = reshape (colblend (x, y(:), q, int32 (uniform)), size (q));
+endfunction
+
 function f = help_text ()
   % help finds the text of the .m file beside the .mex, while the call runs
   % the .mex.
@@ -240,7 +256,8 @@ function f = help_text ()
   text = evalc ("help colblend");
   for part = {"colblend (X, Y, XI, METHOD)", "int32(1)", "extrapolation", ...
               "MATLAB:colblend:monotonicity", "MATLAB:colblend:tooLarge", "Example", ...
-              "MATLAB:colblend:nargout", "Repeated last edge", "exactly equal spacing"}
+              "MATLAB:colblend:nargout", "repeated last edge", "exactly equal spacing", ...
+              "Which function, which method", "the query 1 gives 1", "differs from interp1"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help colblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;

@@ -1,8 +1,9 @@
 % After `pkg load`: both functions run from the package's .oct files (and
 % the package holds no other module file), give the worked examples, print
-% their help, pass their self-tests (test <name>, pkg test) and their
-% end-to-end tests and the golden table, built this time by mkoctfile with
-% the package's Makefile. Returns the number of failures.
+% their help, pass their self-tests (test <name>, pkg test), run their
+% demos (demo <name>), their end-to-end tests and the golden table, built
+% this time by mkoctfile with the package's Makefile; citation and news
+% come from the installed package. Returns the number of failures.
 function failures = package_check (install_root, modules)
   failures = 0;
   for i = 1:numel (modules)
@@ -63,6 +64,20 @@ function failures = package_check (install_root, modules)
     printf ("FAIL news linblend:\n%s\n", changes);
     failures += 1;
   endif
+  % How to cite it, from the installed CITATION, for this version.
+  cite = evalc ("citation linblend");
+  if (isempty (strfind (cite, ["version " info{1}.version])) || isempty (strfind (cite, "@Manual{linblend")))
+    printf ("FAIL citation linblend:\n%s\n", cite);
+    failures += 1;
+  endif
+  % Each function's demo runs from the installed self-test file.
+  for i = 1:numel (modules)
+    shown = evalc (["demo " modules{i}]);
+    if (isempty (strfind (shown, [modules{i} " example 1:"])) || ! isempty (strfind (shown, "failed")))
+      printf ("FAIL demo %s:\n%s\n", modules{i}, shown);
+      failures += 1;
+    endif
+  endfor
   for i = 1:numel (modules)
     failures += feval ([modules{i} "_e2e"]);
   endfor

@@ -8,6 +8,7 @@ function failures = vecblend_e2e ()
   failures += method_texts ();
   failures += shapes ();
   failures += against_interp1 ();
+  failures += interp1_differences ("vecblend", @blend_values);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -172,9 +173,13 @@ function f = refusals ()
                   "At least 3 inputs are needed: edge vector, value vector and query array."
     "nargout",    @() call_with_outputs (2, @() vecblend (x, y, 2)), ...
                   "At most 1 output can be requested: the result array."
+    "edgeShape",  @() vecblend (1, 5, 2), ...
+                  "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is 1-by-1."
     "valueShape", @() vecblend (x, [10 20 45 30; 1 2 3 4], 2), ...
-                  ["Input 2 (value vector) must have at most one dimension above 1; " ...
+                  ["Input 2 (value vector) must have at most one dimension above 1: it is 2-by-4; " ...
                    "for a table of values use colblend."]
+    "valueCount", @() vecblend (x, y(1:3), 2), ...
+                  "Input 2 (value vector) must hold at least one value per edge: it holds 3 values for 4 edges."
     "methodType", @() vecblend (x, y, 2, int32 (1)), ...
                   "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."
   };
@@ -240,6 +245,14 @@ function f = interface_edges ()
   f += expect_equal ("NaN query", isnan (vecblend (x, y, [NaN 1], "equi")), [true false]);
 endfunction
 
+function r = blend_values (x, y, q, uniform)
+  if (uniform)
+    r = vecblend (x, y, q, "equi");
+  else
+    r = vecblend (x, y, q);
+  endif
+endfunction
+
 function f = help_text ()
   f = 0;
   where = which ("vecblend");
@@ -250,8 +263,9 @@ function f = help_text ()
   text = evalc ("help vecblend");
   for part = {"vecblend (X, Y, XI, 'equi')", "extrapolation", "MATLAB:vecblend:valueCount", ...
               "MATLAB:colblend:monotonicity", "Example", "MATLAB:vecblend:valueShape", ...
-              "MATLAB:vecblend:nargout", "Repeated last edge", "exactly equal spacing", ...
-              "any other text"}
+              "MATLAB:vecblend:nargout", "repeated last edge", "exactly equal spacing", ...
+              "any other text", "Which function, which method", "the query 1 gives 1", ...
+              "differs from interp1"}
     if (isempty (strfind (text, part{1})))
       printf ("FAIL help vecblend: no '%s' in:\n%s\n", part{1}, text);
       f += 1;
