@@ -10,7 +10,8 @@
 # apt-get), then the package tarball installed with pkg and tested there,
 # the worked examples, the golden table through both bindings and the
 # binding-agreement test. With BLEND_VERSIONS_BENCH=1 it also times both
-# bindings against interp1 in each chroot.
+# bindings against interp1 in each chroot; with BLEND_VERSIONS_BENCH=only it
+# only times them, in the chroot's last clone and build where there is one.
 #   octave_versions.sh [release ...]      needs root: debootstrap, chroot, mount
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -144,16 +145,21 @@ run_release() {  # run_release <release>
   in_chroot "$dir" "command -v make >/dev/null || apt-get install -y -qq make >/dev/null"
 
   clone=/work/linblend
-  rm -rf "$dir$clone"
-  mkdir -p "$dir/work"
-  git clone -q --no-hardlinks "$root" "$dir$clone"
-  echo "== $release: make test (a fresh clone of $(git -C "$root" rev-parse --short HEAD))"
-  in_chroot "$dir" "cd $clone && make test"
-  version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
-  echo "== $release, Octave $version: the package, the worked examples, the golden table, the bindings"
-  in_chroot "$dir" "cd $clone && sh octave/tests/package_test.sh octave-cli && \
-    ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
-  if [ "$bench" = 1 ]; then
+  version=$(in_chroot "$dir" "octave-cli --version 2>/dev/null" | sed -n '1s/.*version //p')
+  if [ "$bench" != only ] || [ ! -d "$dir$clone/build/octave" ]; then
+    rm -rf "$dir$clone"
+    mkdir -p "$dir/work"
+    git clone -q --no-hardlinks "$root" "$dir$clone"
+    echo "== $release: make test (a fresh clone of $(git -C "$root" rev-parse --short HEAD))"
+    in_chroot "$dir" "cd $clone && make test"
+    version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
+  fi
+  if [ "$bench" != only ]; then
+    echo "== $release, Octave $version: the package, the worked examples, the golden table, the bindings"
+    in_chroot "$dir" "cd $clone && sh octave/tests/package_test.sh octave-cli && \
+      ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
+  fi
+  if [ "$bench" != 0 ]; then
     echo "== $release, Octave $version: speed"
     in_chroot "$dir" "cd $clone && ctest --test-dir build -V -R '^octave_binding_mex\$' | grep -o 'MEX interface:.*'"
     in_chroot "$dir" "cd $clone && taskset -c ${BLEND_BENCH_CPU:-1} octave-cli --no-gui --norc --quiet \
