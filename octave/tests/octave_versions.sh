@@ -13,6 +13,10 @@
 # bindings against interp1 in each chroot; with BLEND_VERSIONS_BENCH=only it
 # only times them, in the chroot's last clone and build where there is one.
 #   octave_versions.sh [release ...]      needs root: debootstrap, chroot, mount
+#
+# The whole script is one brace group, read before any of it runs, so that
+# editing the file while a run goes on cannot change what that run does.
+{
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -173,3 +177,5 @@ run_release() {  # run_release <release>
 for release in $releases; do
   run_release "$release"
 done
+exit 0
+}
