@@ -6,7 +6,7 @@
 % Prints one table row per case: ns per query (median of the rounds) and
 % interp1's time over the native binding's, which compares versions whose
 % machines or moments differ.
-function versions_octave (oct_dir, mex_dir, rounds = 9)
+function versions_octave (oct_dir, mex_dir, rounds = 12)
   scratch = tempname ();
   mkdir (scratch);
   unwind_protect
@@ -36,15 +36,17 @@ function versions_octave (oct_dir, mex_dir, rounds = 9)
 endfunction
 
 % A handle's own cost is a few hundred nanoseconds a call, nothing against
-% a call of 1e6 queries. The last result is freed before each call, so that
-% every contender finds the memory in the same state.
+% a call of 1e6 queries. The last result is freed before each call, and the
+% order of the contenders turns from round to round: interp1 leaves the
+% memory in another state than our calls (its temporaries), and whoever ran
+% after it every time would pay for that alone.
 function row (name, m, rounds, varargin)
   t = zeros (rounds, numel (varargin));
   for c = 1:numel (varargin)
     r = varargin{c} ();  % warm-up: loads the module, touches the memory
   endfor
   for k = 1:rounds
-    for c = 1:numel (varargin)
+    for c = circshift (1:numel (varargin), k)
       r = [];
       start = tic ();
       r = varargin{c} ();
