@@ -163,6 +163,10 @@ run_release() {  # run_release <release>
     in_chroot "$dir" "cd $clone && sh octave/tests/package_test.sh octave-cli && \
       ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
   fi
+  if [ "$bench" = only ]; then
+    # The benchmark as it is now, on the last build.
+    cp "$root"/bench/peers/*.m "$dir$clone/bench/peers/"
+  fi
   if [ "$bench" != 0 ]; then
     echo "== $release, Octave $version: speed"
     in_chroot "$dir" "cd $clone && ctest --test-dir build -V -R '^octave_binding_mex\$' | grep -o 'MEX interface:.*'"
