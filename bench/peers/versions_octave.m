@@ -1,7 +1,7 @@
 % The speed of one Octave version: the native binding (the .oct files of
 % OCT_DIR), the MEX binding (the .mex files of MEX_DIR, copied under the names
-% colblend_mex and vecblend_mex) and interp1 (..., "linear", "extrap"), each
-% round calling the three in turn, m = 1e6 random queries inside n = 1000
+
+
 % unequal edges, search method, 1 column (vecblend) and 8 columns (colblend).
 % Prints one table row per case: ns per query (median of the rounds) and
 % interp1's time over the native binding's, which compares versions whose
@@ -36,23 +36,28 @@ function versions_octave (oct_dir, mex_dir, rounds = 12)
 endfunction
 
 % A handle's own cost is a few hundred nanoseconds a call, nothing against
-% a call of 1e6 queries. The last result is freed before each call, and the
-% order of the contenders turns from round to round: interp1 leaves the
-% memory in another state than our calls (its temporaries), and whoever ran
-% after it every time would pay for that alone.
-function row (name, m, rounds, varargin)
-  t = zeros (rounds, numel (varargin));
-  for c = 1:numel (varargin)
-    r = varargin{c} ();  % warm-up: loads the module, touches the memory
-  endfor
+% a call of 1e6 queries. Every call of ours comes right after a call of
+% interp1 (PEER), both timed, with the last result freed before each: each
+% binding finds the memory as interp1's temporaries leave it, never as the
+% other binding does, and the two bindings take turns going first.
+function row (name, m, rounds, native, mex, peer)
+  ours = {native, mex};
+  t = zeros (rounds, 3);
+  peer_times = zeros (rounds, 2);
+  r = native (); r = mex (); r = peer ();  % warm-up: loads the modules, touches the memory
   for k = 1:rounds
-    for c = circshift (1:numel (varargin), k)
+    for c = circshift (1:2, k)
       r = [];
       start = tic ();
-      r = varargin{c} ();
+      r = peer ();
+      peer_times(k, c) = toc (start);
+      r = [];
+      start = tic ();
+      r = ours{c} ();
       t(k, c) = toc (start);
     endfor
   endfor
+  t(:, 3) = median (peer_times, 2);
   ns = median (t, 1) * 1e9 / m;
   printf ("| %s | %.2f | %.2f | %.1f | %.1fx |\n", name, ns(1), ns(2), ns(3), ns(3) / ns(1));
 endfunction
