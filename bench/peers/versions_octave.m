@@ -1,8 +1,8 @@
 % The speed of one Octave version: the native binding (the .oct files of
 % OCT_DIR), the MEX binding (the .mex files of MEX_DIR, copied under the names
-
-
-% unequal edges, search method, 1 column (vecblend) and 8 columns (colblend).
+% colblend_mex and vecblend_mex) and interp1 (..., "linear", "extrap"), every
+% call of either binding right after one of interp1; m = 1e6 random queries
+% inside n = 1000 unequal edges, search method, 1 column (vecblend) and 8 columns (colblend).
 % Prints one table row per case: ns per query (median of the rounds) and
 % interp1's time over the native binding's, which compares versions whose
 % machines or moments differ.
