@@ -11,8 +11,9 @@ CMAKE_FLAGS ?=
 OCTAVE_DEV := liboctave-dev|octave-dev
 DEPS_PACKAGES := cmake g++ make libgtest-dev octave $(OCTAVE_DEV)
 # gdb watches which kernel path the modules that pkg builds run; valgrind
-# watches Octave free results after the modules that made them are gone.
-DEPS_PACKAGES += gdb valgrind
+# watches Octave free results after the modules that made them are gone;
+# git commits a copy of the tree for the build-folder test.
+DEPS_PACKAGES += gdb valgrind git
 
 .PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
