@@ -95,7 +95,12 @@ void run_lanes(lane_results& r)
     constexpr int W = L::width;
     static_assert(W <= max_width, "a wider lane type needs a wider table");
     r.width = W;
-    alignas(32) double a[max_width], b[max_width], out[max_width];
+    // Aligned by hand for load_aligned: not every compiler realigns the
+    // stack for alignas(32) (MinGW-w64's GCC does not).
+    double room[4 * max_width];
+    double* const a = reinterpret_cast<double*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
+    double* const b = a + max_width;
+    double* const out = b + max_width;
     const vec one = L::broadcast(1.0);
     const vec zero = L::broadcast(0.0);
     for (int s = 0; s < lane_case_count; ++s) {
@@ -146,7 +151,7 @@ void run_lanes(lane_results& r)
     }
     const double* base = reinterpret_cast<const double*>(base_bytes + 4);
     for (int s = 0; s < lane_index_count; ++s) {
-        alignas(32) double whole[max_width];
+        double* const whole = a;
         std::int32_t idx[max_width];
         for (int j = 0; j < W; ++j) {
             idx[j] = lane_indices[(s + j) % lane_index_count];
