@@ -17,9 +17,8 @@
 //   at or above it falling), found by halving a window that a table of
 //   buckets brackets. On an edge vector free of NaN the comparison is
 //   monotone in j (a vector that passed the edge check and holds no NaN is
-//   sorted in the direction that x(1) < x(n) names, or is one infinity
-//   repeated, which keeps the bisection), so any search lands on the same
-//   boundary. The span from x(1) to x(n) is cut into equal buckets; the
+//   sorted in the direction that x(1) < x(n) names), so any search lands
+//   on the same boundary. The span from x(1) to x(n) is cut into equal buckets; the
 //   bucket of a value v is trunc(clamp((v - x(1)) * scale)), every step of
 //   which is monotone in v. So an edge in an earlier bucket than q lies on
 //   the near side of q, one in a later bucket on the far side, and the
@@ -105,8 +104,8 @@ struct bracket_index {
     // Places the n edges of x, rising or not, in `count` buckets held at
     // `storage` (2 * (count + 1) doubles); returns the widest bracket, the
     // most edges in one bucket (at least 1), or 0 when the ends leave no usable
-    // scale: an infinite end, a span that overflows or is 0 (one infinity
-    // repeated).
+    // scale: an infinite end, a span that overflows or is 0, or a scale that
+    // rounds to 0.
     std::uint32_t fill(const double* edges, std::int32_t edge_count, bool rising,
                        std::int32_t count, double* storage)
     {
@@ -182,8 +181,9 @@ public:
           rising_(first_ < last_),
           steps_(bisection_steps(n))
     {
-        // A vector of one repeated infinity passes the check and is neither
-        // rising nor strictly falling; it keeps find_interval's probes.
+        // Edges that passed the check with x(1) neither below nor above x(n)
+        // hold a NaN (say [1 NaN 1]); they keep find_interval's probes, as
+        // every vector with NaN does, before the NaN pass is paid for.
         const bool sorted = rising_ || first_ > last_;
         if (queries * tuning::nan_pass_ratio < n || !sorted || !edges_free_of_nan<Lanes>(x, n))
             return;

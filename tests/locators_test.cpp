@@ -221,7 +221,7 @@ TEST(SearchPlan, BracketsOnlyWhereTheyPayAndAreExact)
         {"too few for the coarsest table", ramp, 200, probe_order::bisection},
         // brackets that would not be exact, or have no scale
         {"NaN inside", with_nan, 5000, probe_order::bisection},
-        {"one infinity repeated", {inf, inf}, 5000, probe_order::bisection},
+        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 5000, probe_order::bisection},
         {"infinite end", endless, 5000, probe_order::bisection},
         // brackets that save no steps over the bisection
         {"short", {0, 1, 2, 3}, 5000, probe_order::bisection},
