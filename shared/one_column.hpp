@@ -28,14 +28,6 @@
 
 namespace interp {
 
-// How one query of a call is handled.
-enum class query_handling : char {
-    lead_in = 'L',   // alone, before the first group
-    grouped = 'G',   // in a group of W lanes
-    trailing = 'T',  // alone, after the last group
-    single = 'S',    // alone, because the call has no group at all
-};
-
 // Where a call's groups lie. Indices are 0-based: the groups cover
 // [lead, group_end), W queries at a time.
 struct query_schedule {
@@ -43,14 +35,6 @@ struct query_schedule {
     std::int32_t lead = 0;       // p
     std::int32_t group_end = 0;  // one past the last grouped query
     bool aligned_store = false;  // groups written with one aligned store
-
-    query_handling handling_of(std::int32_t j) const
-    {
-        if (!grouped) return query_handling::single;
-        if (j < lead) return query_handling::lead_in;
-        if (j < group_end) return query_handling::grouped;
-        return query_handling::trailing;
-    }
 };
 
 // Where the groups of a call go, for groups of `lanes` lanes.

@@ -11,6 +11,7 @@
 #include "edge_tables.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
+#include "query_handling.hpp"
 #include "search_order_cases.hpp"
 
 #include <gtest/gtest.h>
@@ -204,8 +205,8 @@ TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
         for (std::size_t xo : offsets) {
             for (std::int32_t at = 0; at < m; ++at) {
                 placed_doubles probe(static_cast<std::size_t>(m), xo);
-                places_seen.insert(static_cast<char>(
-                    interp::plan_schedule(width, probe.data(), probe.data(), m).handling_of(at)));
+                places_seen.insert(blendtest::handling_of(
+                    interp::plan_schedule(width, probe.data(), probe.data(), m), at));
                 for (const special_query& s : special_queries) {
                     std::vector<double> queries = filler;
                     queries[static_cast<std::size_t>(at)] = s.q;

@@ -8,6 +8,7 @@
 #include "shared/methods.hpp"
 #include "shared/one_column.hpp"
 #include "placed_doubles.hpp"
+#include "query_handling.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using blendtest::handling_planned;
 using blendtest::placed_doubles;
 
 struct recording_lanes : interp::baseline_lanes {
@@ -60,13 +62,6 @@ std::string handling_seen(const double* xi, std::int32_t m)
             h[static_cast<std::size_t>(j)] = 'T';
         }
     }
-    return h;
-}
-
-std::string handling_planned(const interp::query_schedule& s, std::int32_t m)
-{
-    std::string h;
-    for (std::int32_t j = 0; j < m; ++j) h += static_cast<char>(s.handling_of(j));
     return h;
 }
 
