@@ -159,9 +159,6 @@ deps-leaks:
 check-leaks: deps-leaks build
 	sh octave/tests/check_leaks.sh $(BUILD) $(LEAK_ROUNDS)
 
-clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
-
 # Benchmarks and the peer comparison; neither is run by `make test` or CI.
 # Each installs its own packages, so the test set-up stays lean.
 BENCH_PACKAGES := libbenchmark-dev
@@ -201,7 +198,7 @@ bench-peers: deps
 ARM64_BUILD ?= build-arm64
 ARM64_PACKAGES := cmake make g++-aarch64-linux-gnu qemu-user googletest
 
-.PHONY: deps-arm64 test-arm64 clean-arm64
+.PHONY: deps-arm64 test-arm64
 
 deps-arm64:
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
@@ -210,10 +207,6 @@ test-arm64: deps-arm64
 	cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
-
-clean-arm64:
-	rm -rf $(ARM64_BUILD)
-clean: clean-arm64
 
 # Rewrites the golden table tests/golden/golden_results.txt from its
 # generator. The table is defined on x86-64; review the difference before
@@ -233,16 +226,12 @@ golden: deps
 # NEON path, as on a processor that has none of them.
 PORTABLE_BUILD ?= build-portable
 
-.PHONY: test-portable clean-portable
+.PHONY: test-portable
 
 test-portable: deps
 	cmake -S . -B $(PORTABLE_BUILD) -DBLEND_LANES=scalar $(CMAKE_FLAGS)
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
 	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
-
-clean-portable:
-	rm -rf $(PORTABLE_BUILD)
-clean: clean-portable
 
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
@@ -251,7 +240,7 @@ clean: clean-portable
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
 
-.PHONY: deps-windows test-windows clean-windows
+.PHONY: deps-windows test-windows
 
 deps-windows:
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
@@ -264,6 +253,26 @@ test-windows: deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-clean-windows:
-	rm -rf $(WINDOWS_BUILD)
-clean: clean-windows
+# Every suite of the native x86-64 build run under qemu-user as a processor
+# without AVX2 (Nehalem): the automatic choice must be SSE2, no AVX2
+# instruction may run, and every test must pass (the AVX2 rows skip
+# themselves). GoogleTest is the machine's own.
+NO_AVX2_BUILD ?= build-no-avx2
+NO_AVX2_PACKAGES := cmake make g++ qemu-user libgtest-dev
+
+.PHONY: deps-no-avx2 test-no-avx2
+
+deps-no-avx2:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(NO_AVX2_PACKAGES)"
+
+test-no-avx2: deps-no-avx2
+	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }
+	cmake -S . -B $(NO_AVX2_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
+	  -DBLEND_GTEST_FROM_SOURCE=OFF $(CMAKE_FLAGS)
+	cmake --build $(NO_AVX2_BUILD) -j $(JOBS)
+	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(NO_AVX2_BUILD) --output-on-failure -j $(JOBS)
+
+# Every build folder that a target here makes.
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(PORTABLE_BUILD) \
+	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD)

@@ -18,10 +18,10 @@
 #include "bench/floor.hpp"
 #include "colblend/blend_columns.hpp"
 #include "shared/edges.hpp"
-#include "shared/locate.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "shared/kernel_paths.hpp"
 #include "shared/lanes.hpp"
+#include "tests/one_query_rule.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -94,13 +94,12 @@ void BM_vecblend(benchmark::State& state, const interp::kernel_path* path)
     const auto n = std::int32_t(state.range(1));
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
-    interp::force_kernel_path(path);
+    const interp::forced_kernel_path forced(path ? *path : interp::selected_kernel_path());
     for (auto _ : state) {
         interp::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
-    interp::force_kernel_path(nullptr);
     if (path) state.SetLabel(path->name);
     per_query(state, m);
 }
@@ -113,11 +112,8 @@ void BM_one_query_search(benchmark::State& state)
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
     for (auto _ : state) {
-        for (std::int32_t i = 0; i < m; ++i) {
-            const double q = p.xi[i];
-            const std::int32_t k = interp::search_segment(p.x.data(), n, q);
-            p.yi[i] = interp::blend(p.y[k - 1], p.y[k], interp::segment_weight(p.x.data(), k, q));
-        }
+        for (std::int32_t i = 0; i < m; ++i)
+            p.yi[i] = blendtest::one_query(p.x.data(), n, p.y.data(), p.xi[i], 0);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }

@@ -4,10 +4,10 @@
 
 namespace interp {
 
-// Queries are handled a batch at a time (located, weighted, then blended a
-// group of queries per packed operation), which changes only the order of
-// the work: every value is the one-query rule's, and the writes of a column
-// still go query by query.
+// The selected path's kernel (shared/methods.hpp) locates and weighs each
+// query once and blends every column from that, a group or a block of
+// queries at a time, which changes only the order of the work: every value
+// is the one-query rule's.
 void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t d2,
                    std::int32_t d3, const double* y, const double* xi, double* yi,
                    std::int32_t method)

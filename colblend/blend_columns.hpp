@@ -10,8 +10,10 @@ namespace interp {
 // x(2) - x(1); every other code uses the bisection.
 //
 // Each query is located once and its weight formed once; every column then
-// gets the same blend, two columns per step with a trailing one when the
-// column count is odd. Nothing is written when m <= 0, d2 <= 0 or d3 <= 0,
+// gets the same blend, with the same operations in the same order as a lone
+// column, so a column's result does not depend on how many columns the table
+// has (the kernel blends a group of queries across all columns at a time).
+// Nothing is written when m <= 0, d2 <= 0 or d3 <= 0,
 // and nothing outside rows 1..m and columns 1..d2*d3 of yi.
 //
 // Preconditions: n >= 2, x has passed edges_monotonic, y holds n*d2*d3 values,

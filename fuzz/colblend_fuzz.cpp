@@ -9,7 +9,7 @@
 #include "fuzz_call.hpp"
 #include "shared/edges.hpp"
 #include "shared/kernel_paths.hpp"
-#include "shared/locate.hpp"
+#include "tests/one_query_rule.hpp"
 
 namespace {
 
@@ -93,18 +93,15 @@ expectation expect(const std::vector<array*>& in, column_call& call)
     return e;
 }
 
-// The one-query rule for every query and column: locate once, weigh once, blend.
+// The one-query rule for every query and column.
 std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
 {
     std::vector<double> out(c.values());
     const std::int64_t columns = std::int64_t{c.d2} * c.d3;
-    const interp::uniform_grid grid(c.x.data(), c.n);
     for (std::int32_t i = 0; i < c.m; ++i) {
-        const double q = c.xi[i];
-        const std::int32_t k = method == 1 ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
-        const double w = interp::segment_weight(c.x.data(), k, q);
         for (std::int64_t col = 0; col < columns; ++col) {
-            out[col * c.m + i] = interp::blend(c.y[col * c.n + k - 1], c.y[col * c.n + k], w);
+            out[col * c.m + i] =
+                blendtest::one_query(c.x.data(), c.n, c.y.data() + col * c.n, c.xi[i], method);
         }
     }
     return out;
@@ -161,8 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     subhost::destroy_array(out);
 
     for (const interp::kernel_path& path : interp::kernel_paths()) {
-        if (!path.supported()) continue;
-        interp::force_kernel_path(&path);
+        const interp::forced_kernel_path forced(path);
+        if (!forced.forced()) continue;
         for (const method_code& k : methods) {
             const std::string name = std::string(k.name) + ", " + path.name;
             const std::vector<double> want = one_query_rule(c, k.method);
@@ -173,6 +170,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             compare(name, want, buffer_value, &yi);
         }
     }
-    interp::force_kernel_path(nullptr);
     return 0;
 }

@@ -22,6 +22,7 @@
 
 #include "host/array.hpp"
 #include "host/loader.hpp"
+#include "tests/one_query_rule.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,8 @@ constexpr mx_size huge_extents[] = {
 
 inline double special_double(std::uint8_t s)
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    using blendtest::inf;
+    using blendtest::nan;
     constexpr double max = std::numeric_limits<double>::max();
     constexpr double tiny = std::numeric_limits<double>::min();
     constexpr double denorm = std::numeric_limits<double>::denorm_min();
@@ -230,18 +231,7 @@ T element(const subhost::array* a, std::size_t i)
     return v;
 }
 
-inline std::uint64_t bits_of(double v)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// Equal bits, or NaN on both sides (which NaN is not defined).
-inline bool same_double(double got, double want)
-{
-    return std::isnan(want) ? std::isnan(got) : bits_of(got) == bits_of(want);
-}
+using blendtest::same_double;
 
 [[noreturn]] inline void fail(const std::string& what)
 {

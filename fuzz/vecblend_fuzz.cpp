@@ -8,7 +8,7 @@
 
 #include "fuzz_call.hpp"
 #include "shared/edges.hpp"
-#include "shared/locate.hpp"
+#include "tests/one_query_rule.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "shared/kernel_paths.hpp"
 
@@ -101,12 +101,8 @@ expectation expect(const std::vector<array*>& in, vector_call& call)
 std::vector<double> one_query_rule(const vector_call& c, bool uniform)
 {
     std::vector<double> out(static_cast<std::size_t>(c.m));
-    const interp::uniform_grid grid(c.x.data(), c.n);
-    for (std::int32_t j = 0; j < c.m; ++j) {
-        const double q = c.xi[j];
-        const std::int32_t k = uniform ? grid.segment(q) : interp::search_segment(c.x.data(), c.n, q);
-        out[j] = interp::blend(c.y[k - 1], c.y[k], interp::segment_weight(c.x.data(), k, q));
-    }
+    for (std::int32_t j = 0; j < c.m; ++j)
+        out[j] = blendtest::one_query(c.x.data(), c.n, c.y.data(), c.xi[j], uniform ? 1 : 0);
     return out;
 }
 

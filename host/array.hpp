@@ -34,7 +34,7 @@ struct array_options {
     array_class cls = array_class::double_real;
     bool complex = false;
     bool sparse = false;             // a flag only: the data stay full
-    std::size_t offset = 0;          // 0, 4 or 8 bytes past a 16-byte boundary
+    std::size_t offset = 0;          // 0, 4, 8 or 12 bytes past a 16-byte boundary
     std::int64_t backed = -1;        // elements really held; -1 means all of them
     // Data the caller owns, of every element the dimensions claim, used in
     // place: never filled, copied or freed, and without guard bytes. For

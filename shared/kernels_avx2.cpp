@@ -1,26 +1,28 @@
-// Both methods with four queries per packed operation. This file alone is
-// built with -mavx2 (and without fma); it runs only where the processor has
-// AVX2, as kernel_paths() checks before choosing it. Everything it
-// instantiates is a template over avx2_lanes, so no copy of a routine that
-// the baseline shares can come from here.
+// The AVX2 path: both methods with four queries per packed operation. This
+// file alone is built with -mavx2 (and without fma); the path runs only where
+// kernel_path::supported() finds AVX2, a check made in the baseline's code.
+// Everything it instantiates is a template over avx2_lanes, so no copy of a
+// routine that the baseline shares can come from here.
 
-#include "blend_batch.hpp"
 #include "kernel_paths.hpp"
 #include "lanes_avx2.hpp"
-#include "pair_schedule.hpp"
+#include "methods.hpp"
 
 namespace interp {
 
 void blend_uniform_avx2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
 {
-    blend_uniform_table<avx2_lanes>(n, x, m, columns, y, xi, yi);
+    blend_uniform_method<avx2_lanes>(n, x, m, columns, y, xi, yi);
 }
 
 void blend_searched_avx2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                          const double* y, const double* xi, double* yi)
 {
-    blend_searched<avx2_lanes>(n, x, m, columns, y, xi, yi);
+    blend_search_method<avx2_lanes>(n, x, m, columns, y, xi, yi);
 }
+
+extern const kernel_path avx2_kernel_path{"AVX2", avx2_lanes::width, cpu_feature::avx2,
+                                          blend_uniform_avx2, blend_searched_avx2};
 
 }  // namespace interp

@@ -25,7 +25,8 @@
 //   select(k, a, b) = k ? a : b;
 //   unordered(a, b): a lane is set where a or b is NaN; either(a, b): the
 //   union of two masks; none(): no lane set; any(mask): some lane set.
-
+// lanes_test.cpp holds every lane type to these meanings on one table of
+// cases, NaN and signed zeros included.
 //
 // The baseline is chosen here, at compile time, and nowhere else:
 //   BLEND_LANES_SCALAR defined (the build's scalar option): scalar_lanes,

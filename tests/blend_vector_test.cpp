@@ -4,12 +4,15 @@
 
 #include "shared/edges.hpp"
 #include "shared/kernel_paths.hpp"
-#include "shared/locate_batch.hpp"
-#include "shared/pair_schedule.hpp"
+#include "shared/lanes.hpp"
+#include "shared/one_column.hpp"
+#include "shared/search_plan.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "edge_tables.hpp"
+#include "one_query_rule.hpp"
+#include "placed_doubles.hpp"
+#include "query_handling.hpp"
 #include "search_order_cases.hpp"
-#include "vecblend_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +26,12 @@
 
 namespace {
 
+using blendtest::inf;
+using blendtest::nan;
 using blendtest::one_query;
 using blendtest::placed_doubles;
 using blendtest::same_double;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using search_plan = interp::search_plan<interp::baseline_lanes>;
 
 struct grid_case {
     const char* name;
@@ -184,7 +187,7 @@ constexpr special_query special_queries[] = {
 
 TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
 {
-    const int width = GetParam().width;
+    const int width = GetParam().lanes;
     const grid_case grids_here[] = {
         {"equal spacing 1", {0, 1, 2, 3, 4, 5, 6, 7}, {2, -3, 5, 7, -11, 13, 17, -19}},
         {"unequal", {0, 1, 3, 7}, {10, 20, 45, 30}},
@@ -202,8 +205,8 @@ TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
         for (std::size_t xo : offsets) {
             for (std::int32_t at = 0; at < m; ++at) {
                 placed_doubles probe(static_cast<std::size_t>(m), xo);
-                places_seen.insert(static_cast<char>(
-                    interp::plan_schedule(width, probe.data(), probe.data(), m).handling_of(at)));
+                places_seen.insert(blendtest::handling_of(
+                    interp::plan_schedule(width, probe.data(), probe.data(), m), at));
                 for (const special_query& s : special_queries) {
                     std::vector<double> queries = filler;
                     queries[static_cast<std::size_t>(at)] = s.q;
@@ -220,7 +223,7 @@ TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
             for (std::size_t yo : offsets) run(g, all, xo, yo);
         }
     }
-    EXPECT_EQ(places_seen, (std::set<char>{'L', 'P', 'T', 'S'}));
+    EXPECT_EQ(places_seen, (std::set<char>{'L', 'G', 'T', 'S'}));
 }
 
 // Each product and the sum are rounded on their own: a fused multiply-add
@@ -329,7 +332,7 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
         for (std::size_t m : {probes.size(), std::size_t{2 * 509}}) {
             std::vector<double> queries(m);
             for (std::size_t j = 0; j < m; ++j) queries[j] = probes[(j * 7) % probes.size()];
-            orders_seen.insert(interp::batch_search(t.x.data(), n, static_cast<std::int64_t>(m)).order());
+            orders_seen.insert(search_plan(t.x.data(), n, static_cast<std::int64_t>(m)).order());
             for (int columns : {1, 3}) {
                 std::vector<double> y(static_cast<std::size_t>(n) * columns);
                 for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>((i * 7) % 11) - 4.5;
@@ -338,7 +341,7 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
             }
         }
     }
-    // A call halves only from a table; without one it bisects.
+    // Both orders, the bracketed one only where a table pays.
     EXPECT_EQ(orders_seen, (std::set<interp::probe_order>{interp::probe_order::bisection,
                                                            interp::probe_order::bracketed}));
 }
@@ -360,8 +363,8 @@ TEST_P(SearchPath, CallsThatShareTheLargeTableGiveTheOneQueryRule)
     queries[4] = nan;
     check(x, y, 1, queries, 0, 0, "alone");
     {
-        const interp::batch_search holder(x.data(), static_cast<std::int32_t>(x.size()),
-                                          std::int64_t{1} << 30);
+        const search_plan holder(x.data(), static_cast<std::int32_t>(x.size()),
+                                 std::int64_t{1} << 30);
         check(x, y, 1, queries, 0, 0, "while another call holds the table");
     }
     std::vector<std::thread> threads;
@@ -408,7 +411,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
             g.y.push_back(static_cast<double>((i * 7) % 11) - 4.5);
         }
         if (t.nan_inside) g.x[static_cast<std::size_t>(t.n / 2)] = nan;
-        ASSERT_EQ(interp::batch_search(g.x.data(), t.n, t.m).order(), t.order) << t.name;
+        ASSERT_EQ(search_plan(g.x.data(), t.n, t.m).order(), t.order) << t.name;
         const placed_doubles x(g.x, edges_offset);
         const placed_doubles y(g.y, values_offset);
         const std::vector<double> queries = ordinary_queries(g, static_cast<std::size_t>(t.m));

@@ -31,7 +31,9 @@ endforeach()
 
 set(avx2_objects 0)
 foreach(file IN LISTS objects)
-  if(NOT file MATCHES "avx2")
+  # By the object's own name: a build folder may have avx2 in its name too.
+  get_filename_component(object_name "${file}" NAME)
+  if(NOT object_name MATCHES "avx2")
     continue()
   endif()
   math(EXPR avx2_objects "${avx2_objects} + 1")

@@ -503,6 +503,11 @@ constexpr refusal_case refusal_cases[] = {
      [](inputs& in) {
          fill(in, {edges(), table(), double_array({1, 2, 2}, {0, 1, 2, 3})});
      }},
+    // the table's shape is checked before the queries'
+    {"table with n + 1 rows and 2-by-2 queries", "MATLAB:colblend:tableShape", "Input 2",
+     [](inputs& in) {
+         fill(in, {edges(), double_array({5, 1}, {0, 1, 2, 3, 4}), double_array({2, 2}, {0, 1, 2, 3})});
+     }},
     // the method input
     {"double 1 as method", "MATLAB:colblend:methodType",
      "Input 4 (method code) must be an int32 array with at least one element: "

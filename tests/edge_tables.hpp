@@ -4,8 +4,9 @@
 // repeated edges, x(1) >= x(n), infinities, spans the brackets must cut
 // exactly or refuse. Every one passes edges_monotonic.
 
+#include "one_query_rule.hpp"
+
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace blendtest {
@@ -17,8 +18,6 @@ struct edge_table {
 
 inline const std::vector<edge_table>& tricky_edge_tables()
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     static const std::vector<edge_table> tables = {
         // rising and falling, n = 2 and a few more
         {"rising pair", {0, 1}},
@@ -62,8 +61,6 @@ inline const std::vector<edge_table>& tricky_edge_tables()
 // between and around them, and the special values.
 inline std::vector<double> probing_queries(const std::vector<double>& x)
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> q = {-inf, inf, nan, -0.0, 0.0, -1e300, 1e300};
     for (double e : x) {
         q.push_back(e);

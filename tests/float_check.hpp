@@ -4,6 +4,8 @@
 // as a class, since which NaN comes out is not defined. Failures print hex
 // floats, which show the last bit that decimal output hides.
 
+#include "one_query_rule.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,6 @@
 #include <string>
 
 namespace blendtest {
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 inline std::string hex(double v)
 {
@@ -30,15 +29,6 @@ inline std::string hex_list(const double* v, std::size_t count)
     std::string text = "(";
     for (std::size_t i = 0; i < count; ++i) text += (i ? ", " : "") + hex(v[i]);
     return text + ")";
-}
-
-inline bool same_double(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    std::uint64_t ba, bb;
-    std::memcpy(&ba, &a, sizeof ba);
-    std::memcpy(&bb, &b, sizeof bb);
-    return ba == bb;
 }
 
 inline ::testing::AssertionResult same_double_format(const char* actual_text, const char* expected_text,

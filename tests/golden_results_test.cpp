@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -194,9 +196,13 @@ protected:
     void SetUp() override
     {
         if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " not supported here";
-        interp::force_kernel_path(&GetParam());
+        forced_.emplace(GetParam());
+        ASSERT_TRUE(forced_->forced());
     }
-    void TearDown() override { interp::force_kernel_path(nullptr); }
+    void TearDown() override { forced_.reset(); }
+
+private:
+    std::optional<interp::forced_kernel_path> forced_;
 };
 
 // blend_vector, column by column; method codes 2 and -1 search as 0 does.

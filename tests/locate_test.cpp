@@ -59,6 +59,8 @@ constexpr position_case position_cases[] = {
     {"falling, -inf", 4, {6, 5, 1, 0}, -inf, 4},
     // the direction of the search is x(1) < x(n) alone
     {"NaN last edge searches as falling", 3, {0, 1, nan}, 0.5, 3},
+    // x(1) == x(n), possible with a NaN between: the test against x(1) comes first
+    {"first and last edges equal, q on them", 3, {1, nan, 1}, 1, 1},
 };
 
 TEST(FindInterval, Table)

@@ -15,7 +15,7 @@
 #include "float_check.hpp"
 #include "host_fixture.hpp"
 #include "shared/edges.hpp"
-#include "shared/locate_batch.hpp"
+#include "shared/search_plan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // tests that place edges and values 4 bytes off: every batch, the queries
 // after the last batch and the bracket table all read x there.
 
-#include "shared/locate_batch.hpp"
+#include "shared/search_plan.hpp"
 
 #include <cstdint>
 

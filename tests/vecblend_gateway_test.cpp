@@ -2,7 +2,7 @@
 // shapes, the monotonicity error and the refusals.
 
 #include "host_fixture.hpp"
-#include "vecblend_test_support.hpp"
+#include "one_query_rule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // checking suite's business: every one of them must give these values.
 
 #include "shared/edges.hpp"
-#include "vecblend_test_support.hpp"
+#include "one_query_rule.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using blendtest::inf;
+using blendtest::nan;
 constexpr double tiny = std::numeric_limits<double>::denorm_min();
 
 struct fixture {

@@ -1,6 +1,7 @@
 #pragma once
 // The module's two borrowed tables: fixed blocks of static storage that a
-// call borrows for its length. The bracket table lets a search with many
+// call borrows for its length, from the stage that uses it (search_plan.hpp,
+// many_columns.hpp). The bracket table lets a search with many
 // edges and many queries use brackets finer than a table on the stack
 // allows; the pair table lets a table of many columns be blended from its
 // rows instead of its columns. Nothing is allocated, ever. One call holds a

@@ -1,12 +1,14 @@
-// How the uniform-grid method schedules a call: the plan, and that the
-// 2-lane kernel of the baseline (SSE2, NEON or scalar) follows it. The kernel
-// is instantiated here with lanes that record each aligned load and each
-// store of a pair, so the handling of every query is read off the kernel
-// itself.
+// The group schedule of one column: the plan for 2 and 4 lanes, and that
+// the 2-lane kernel of the baseline (SSE2, NEON or scalar) follows it. The
+// uniform-grid method is instantiated here with lanes that record each
+// aligned load and each store of a group, so the handling of every query is
+// read off the kernel itself.
 
 #include "shared/lanes.hpp"
-#include "shared/pair_schedule.hpp"
-#include "vecblend_test_support.hpp"
+#include "shared/methods.hpp"
+#include "shared/one_column.hpp"
+#include "placed_doubles.hpp"
+#include "query_handling.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,16 @@
 
 namespace {
 
+using blendtest::handling_planned;
 using blendtest::placed_doubles;
 
 struct recording_lanes : interp::baseline_lanes {
-    struct store {
+    struct store_record {
         const double* at;
         bool aligned;
     };
     inline static std::vector<const double*> loads;
-    inline static std::vector<store> stores;
+    inline static std::vector<store_record> stores;
 
     static vec load_aligned(const double* p)
     {
@@ -42,7 +45,7 @@ struct recording_lanes : interp::baseline_lanes {
     }
 };
 
-// The handling of queries 1..m as the kernel carried it out: P for the queries
+// The handling of queries 1..m as the kernel carried it out: G for the queries
 // of a recorded load, L before the first, T after the last, S when none.
 std::string handling_seen(const double* xi, std::int32_t m)
 {
@@ -50,10 +53,10 @@ std::string handling_seen(const double* xi, std::int32_t m)
     std::string h(static_cast<std::size_t>(m), loads.empty() ? 'S' : 'L');
     bool after = false;
     for (std::int32_t j = 0; j < m && !loads.empty(); ++j) {
-        bool paired = false;
-        for (const double* p : loads) paired = paired || p == xi + j || p + 1 == xi + j;
-        if (paired) {
-            h[static_cast<std::size_t>(j)] = 'P';
+        bool grouped = false;
+        for (const double* p : loads) grouped = grouped || p == xi + j || p + 1 == xi + j;
+        if (grouped) {
+            h[static_cast<std::size_t>(j)] = 'G';
             after = true;
         } else if (after) {
             h[static_cast<std::size_t>(j)] = 'T';
@@ -62,41 +65,34 @@ std::string handling_seen(const double* xi, std::int32_t m)
     return h;
 }
 
-std::string handling_planned(const interp::query_schedule& s, std::int32_t m)
-{
-    std::string h;
-    for (std::int32_t j = 0; j < m; ++j) h += static_cast<char>(s.handling_of(j));
-    return h;
-}
-
 struct worked_schedule {
     const char* name;
     std::int32_t m;
     std::size_t xi_offset;  // bytes past a 16-byte boundary
-    std::int32_t lead;      // p, or -1 when no pair is possible
+    std::int32_t lead;      // p, or -1 when no group is possible
     const char* handling;
 };
 
 constexpr worked_schedule worked_schedules[] = {
-    // too short for a pair
+    // too short for a group
     {"m 0", 0, 0, -1, ""},
     {"m 1 aligned", 1, 0, -1, "S"},
     {"m 1 8 past", 1, 8, -1, "S"},
     {"m 2 8 past", 2, 8, -1, "SS"},
-    // aligned: pairs from query 1
-    {"m 2 aligned", 2, 0, 0, "PP"},
-    {"m 7 aligned", 7, 0, 0, "PPPPPPT"},
-    {"m 8 aligned", 8, 0, 0, "PPPPPPPP"},
-    // 8 past: query 1 alone, then pairs
-    {"m 3 8 past", 3, 8, 1, "LPP"},
-    {"m 6 8 past", 6, 8, 1, "LPPPPT"},
-    {"m 7 8 past", 7, 8, 1, "LPPPPPP"},
+    // aligned: groups from query 1
+    {"m 2 aligned", 2, 0, 0, "GG"},
+    {"m 7 aligned", 7, 0, 0, "GGGGGGT"},
+    {"m 8 aligned", 8, 0, 0, "GGGGGGGG"},
+    // 8 past: query 1 alone, then groups
+    {"m 3 8 past", 3, 8, 1, "LGG"},
+    {"m 6 8 past", 6, 8, 1, "LGGGGT"},
+    {"m 7 8 past", 7, 8, 1, "LGGGGGG"},
     // not 8-byte aligned: every query alone
     {"m 2 4 past", 2, 4, -1, "SS"},
     {"m 7 4 past", 7, 4, -1, "SSSSSSS"},
 };
 
-TEST(PairSchedule, WorkedSchedules)
+TEST(OneColumn, TwoLaneSchedulesAsTheKernelRunsThem)
 {
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
@@ -111,12 +107,12 @@ TEST(PairSchedule, WorkedSchedules)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::blend_uniform<recording_lanes>(4, x, c.m, y, xi.data(), yi.data());
+        interp::blend_uniform_method<recording_lanes>(4, x, c.m, 1, y, xi.data(), yi.data());
         EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
         for (const double* p : recording_lanes::loads) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << ": unaligned load";
         }
-        // Each pair's results go to the pair's own places.
+        // Each group's results go to the group's own places.
         ASSERT_EQ(recording_lanes::stores.size(), recording_lanes::loads.size()) << c.name;
         for (std::size_t i = 0; i < recording_lanes::loads.size(); ++i) {
             EXPECT_EQ(recording_lanes::stores[i].at - yi.data(),
@@ -130,7 +126,7 @@ struct store_case {
     const char* name;
     std::size_t xi_offset;
     std::size_t yi_offset;
-    bool aligned;  // one 16-byte store per pair, else two 8-byte stores
+    bool aligned;  // one 16-byte store per group, else two 8-byte stores
 };
 
 constexpr store_case store_cases[] = {
@@ -144,7 +140,7 @@ constexpr store_case store_cases[] = {
     {"xi 8, yi 4", 8, 4, false},
 };
 
-TEST(PairSchedule, StoreFormIsChosenOncePerCallFromTheFirstPairsResult)
+TEST(OneColumn, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
 {
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
@@ -157,7 +153,7 @@ TEST(PairSchedule, StoreFormIsChosenOncePerCallFromTheFirstPairsResult)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::blend_uniform<recording_lanes>(4, x, m, y, xi.data(), yi.data());
+        interp::blend_uniform_method<recording_lanes>(4, x, m, 1, y, xi.data(), yi.data());
         ASSERT_EQ(recording_lanes::stores.size(), 4u) << c.name;
         for (const auto& s : recording_lanes::stores) {
             EXPECT_EQ(s.aligned, c.aligned) << c.name;
@@ -165,6 +161,44 @@ TEST(PairSchedule, StoreFormIsChosenOncePerCallFromTheFirstPairsResult)
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % 16, 0u) << c.name;
             }
         }
+    }
+}
+
+// The 4-lane schedule: the lead-in brings xi to a 32-byte boundary.
+struct wide_schedule {
+    const char* name;
+    std::int32_t m;
+    std::size_t xi_offset;  // bytes past a 32-byte boundary
+    std::size_t yi_offset;
+    const char* handling;
+    bool aligned_store;
+};
+
+constexpr wide_schedule wide_schedules[] = {
+    // aligned: groups from query 1
+    {"m 4 aligned", 4, 0, 0, "GGGG", true},
+    {"m 9 aligned", 9, 0, 0, "GGGGGGGGT", true},
+    // a lead-in of 3, 2 or 1 queries
+    {"m 9 8 past", 9, 8, 8, "LLLGGGGTT", true},
+    {"m 9 16 past", 9, 16, 16, "LLGGGGTTT", true},
+    {"m 9 24 past", 9, 24, 24, "LGGGGGGGG", true},
+    // too short for a group after the lead-in
+    {"m 4 8 past", 4, 8, 8, "SSSS", false},
+    {"m 3 aligned", 3, 0, 0, "SSS", false},
+    // the store form follows yi(p + 1)
+    {"m 9 yi off", 9, 0, 16, "GGGGGGGGT", false},
+    // not 8-byte aligned: every query alone
+    {"m 9 4 past", 9, 4, 0, "SSSSSSSSS", false},
+};
+
+TEST(OneColumn, FourLanesAlignOnThirtyTwoBytes)
+{
+    for (const wide_schedule& c : wide_schedules) {
+        placed_doubles xi(static_cast<std::size_t>(c.m), c.xi_offset);
+        placed_doubles yi(static_cast<std::size_t>(c.m), c.yi_offset);
+        const interp::query_schedule s = interp::plan_schedule(4, xi.data(), yi.data(), c.m);
+        EXPECT_EQ(handling_planned(s, c.m), c.handling) << c.name;
+        EXPECT_EQ(s.grouped && s.aligned_store, c.aligned_store) << c.name;
     }
 }
 

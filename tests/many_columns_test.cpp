@@ -1,13 +1,16 @@
-// blend_columns against the one-query rule, bit for bit, for query counts on
-// both sides of every block and group boundary, on every kernel path: the
-// batched search and the grouped uniform-grid divisions must not change a
-// bit, nor write outside the table.
+// The block schedule over every column, through blend_columns, against the
+// one-query rule, bit for bit, for query counts on both sides of every block
+// and group boundary, on every kernel path: the batched search, the grouped
+// uniform-grid divisions and the pair table must not change a bit, nor write
+// outside the table. And the choice of the pair table, up to its capacity.
 
 #include "colblend/blend_columns.hpp"
-#include "shared/bracket_table.hpp"
+#include "shared/borrowed_tables.hpp"
 #include "shared/kernel_paths.hpp"
-#include "shared/locate.hpp"
-#include "shared/locate_batch.hpp"
+#include "shared/lanes.hpp"
+#include "shared/many_columns.hpp"
+#include "shared/search_plan.hpp"
+#include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
 #include "search_order_cases.hpp"
 
@@ -23,8 +26,9 @@
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using blendtest::inf;
+using blendtest::nan;
+using blendtest::same_double;
 
 std::uint64_t bits(double v)
 {
@@ -33,18 +37,12 @@ std::uint64_t bits(double v)
     return b;
 }
 
-bool same(double a, double b) { return std::isnan(a) ? std::isnan(b) : bits(a) == bits(b); }
-
 // The one-query rule for query q and column c.
 double expected_value(const std::vector<double>& x, const std::vector<double>& y, double q, int c,
                       int method)
 {
     const std::int32_t n = std::int32_t(x.size());
-    const std::int32_t k = method == 1 ? interp::uniform_grid(x.data(), n).segment(q)
-                                       : interp::search_segment(x.data(), n, q);
-    const double w = interp::segment_weight(x.data(), k, q);
-    const double* col = y.data() + std::size_t(c) * n;
-    return interp::blend(col[k - 1], col[k], w);
+    return blendtest::one_query(x.data(), n, y.data() + std::size_t(c) * n, q, method);
 }
 
 // Runs `check` once on every path this processor supports, forced.
@@ -52,12 +50,11 @@ template <class Check>
 void on_every_path(Check&& check)
 {
     for (const interp::kernel_path& path : interp::kernel_paths()) {
-        if (!path.supported()) continue;
+        const interp::forced_kernel_path forced(path);
+        if (!forced.forced()) continue;
         SCOPED_TRACE(path.name);
-        interp::force_kernel_path(&path);
         check();
     }
-    interp::force_kernel_path(nullptr);
 }
 
 struct edges_case {
@@ -65,7 +62,7 @@ struct edges_case {
     std::vector<double> x;
 };
 
-TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
+TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
 {
     const std::vector<edges_case> cases = {
         {"equal spacing", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -80,7 +77,7 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
     const double specials[] = {nan, inf, -inf, 0.0, 1.0, 2.0, 1e300, -1e300, 3e9, -0.0};
     // Every count up to a few search batches, and either side of one and
     // two blocks of queries.
-    constexpr int B = interp::batch_search::width;
+    constexpr int B = interp::tuning::bisection_batch;
     std::vector<int> query_counts;
     for (int m = 0; m <= 3 * B + 3; ++m) query_counts.push_back(m);
     for (int m : {127, 128, 129, 255, 256, 257}) query_counts.push_back(m);
@@ -107,7 +104,7 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
                             for (int i = 0; i < m; ++i) {
                                 const double got = out[1 + std::size_t(c) * m + i];
                                 const double want = expected_value(e.x, y, xi[i], c, method);
-                                ASSERT_TRUE(same(got, want))
+                                ASSERT_TRUE(same_double(got, want))
                                     << e.name << " method " << method << " m=" << m << " columns="
                                     << columns << " query " << i << " (" << xi[i] << "): got " << got
                                     << ", want " << want;
@@ -124,7 +121,7 @@ TEST(BlendColumnsBatched, EveryQueryCountMatchesTheOneQueryRule)
 // read of x and y must be defined there (the sanitizer build checks
 // alignment) and give the same bits, by either method, batched and in the
 // queries after the last batch, and in each probe order a call can choose.
-TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
+TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
 {
     using blendtest::placed_doubles;
     std::mt19937_64 rng(11);
@@ -134,7 +131,8 @@ TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
             std::vector<double> x;
             for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
             if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;
-            ASSERT_EQ(interp::batch_search(x.data(), t.n, t.m).order(), t.order) << t.name;
+            ASSERT_EQ(interp::search_plan<interp::baseline_lanes>(x.data(), t.n, t.m).order(), t.order)
+                << t.name;
             const double lo = x.front() - 1;
             const double span = x.back() - x.front() + 2;
             std::vector<double> xi(std::size_t(t.m));
@@ -155,7 +153,7 @@ TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
                         for (std::int32_t i = 0; i < t.m; ++i) {
                             const double got = out.get(std::size_t(c) * t.m + i);
                             const double want = expected_value(x, y, xi[i], c, method);
-                            ASSERT_TRUE(same(got, want))
+                            ASSERT_TRUE(same_double(got, want))
                                 << t.name << " method " << method << " columns=" << columns
                                 << " query " << i << " (" << std::hexfloat << xi[i] << "): got "
                                 << got << ", want " << want;
@@ -173,8 +171,9 @@ TEST(BlendColumnsBatched, EdgesTableQueriesAndResultFourBytesOff)
 // finds the table held, blend from the caller's columns. Every arrangement
 // must give the one-query rule's bits, with specials in the values and the
 // queries, arrays 4 bytes off, up to a table that fills the pair table to
-// its last element (the sanitizer build sees a write past it).
-TEST(BlendColumnsBatched, LargeTablesFromPairedRowsOrColumns)
+// its last element and one a row beyond it, which must blend from its
+// columns (the sanitizer build sees a write past the pair table).
+TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
 {
     using blendtest::placed_doubles;
     struct table_case {
@@ -190,6 +189,7 @@ TEST(BlendColumnsBatched, LargeTablesFromPairedRowsOrColumns)
         {"falling, 5 columns", 1200, 5, true, false},
         {"NaN edge, 9 columns", 700, 9, false, true},
         {"fills the pair table", capacity_n, 16, false, false},
+        {"one row past the pair table", capacity_n + 1, 16, false, false},
     };
     std::mt19937_64 rng(23);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -227,7 +227,7 @@ TEST(BlendColumnsBatched, LargeTablesFromPairedRowsOrColumns)
                             for (std::int32_t i = 0; i < m; ++i) {
                                 const double got = out.get(std::size_t(c) * m + i);
                                 const double want = expected_value(x, y, (*xi)[i], c, method);
-                                ASSERT_TRUE(same(got, want))
+                                ASSERT_TRUE(same_double(got, want))
                                     << t.name << (xi == &sorted ? ", sorted" : ", random")
                                     << (held ? ", table held" : "") << ", method " << method
                                     << ", column " << c << ", query " << i << " ("
@@ -245,6 +245,35 @@ TEST(BlendColumnsBatched, LargeTablesFromPairedRowsOrColumns)
             if (after) interp::return_pair_table();
         }
     });
+}
+
+// The pair table is chosen for a table of n rows exactly while the pairs of
+// its n - 1 segments fit: 2 * (n - 1) * columns values, up to the capacity.
+TEST(ManyColumns, PairingIsChosenUpToThePairTablesCapacity)
+{
+    constexpr std::int64_t capacity = interp::pair_table::capacity;
+    struct capacity_case {
+        const char* name;
+        std::int64_t columns;
+    };
+    const capacity_case cases[] = {
+        {"16 columns, the capacity a whole number of rows", 16},
+        {"5 columns, a part row left over", 5},
+        {"2 columns", 2},
+    };
+    for (const capacity_case& c : cases) {
+        const auto last_n = static_cast<std::int32_t>(capacity / (2 * c.columns) + 1);
+        ASSERT_LE(2 * (last_n - 1) * c.columns, capacity) << c.name;
+        ASSERT_GT(2 * last_n * c.columns, capacity) << c.name;
+        // Queries enough to pay for the pairs of either table.
+        const std::int32_t m = static_cast<std::int32_t>((last_n + 1) * c.columns);
+        EXPECT_TRUE(interp::worth_pairing(last_n, m, c.columns)) << c.name;
+        EXPECT_FALSE(interp::worth_pairing(last_n + 1, m, c.columns)) << c.name;
+    }
+    // Below the first-level cache, or with too few queries, never.
+    EXPECT_FALSE(interp::worth_pairing(256, 1 << 20, 16));
+    EXPECT_FALSE(interp::worth_pairing(1000, 1000 * 16 / 4 - 1, 16));
+    EXPECT_TRUE(interp::worth_pairing(1000, 1000 * 16 / 4, 16));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "bracket_table.hpp"
+#include "borrowed_tables.hpp"
 
 #include <atomic>
 

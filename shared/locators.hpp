@@ -1,0 +1,310 @@
+#pragma once
+// Locators: what turns queries into segments, for both methods. The
+// schedules (one_column.hpp, many_columns.hpp) take any locator and never
+// know which method or probe order it stands for.
+//
+// The locator interface. Every locator offers
+//   segment(q)                  the segment k, 1..n-1, of one query: exactly
+//                               the one-query rule's (uniform_segment with its
+//                               clamp, or search_segment);
+//   locate_block(q, count, left) left[j] = segment(q[j]) - 1, the 0-based
+//                               left edge, for j = 0..count-1 (q need only be
+//                               4-byte aligned);
+// and a locator whose lanes all take the same steps also offers
+//   group(v)                    the 0-based left edge of each of the
+//                               Lanes::width queries in v, each equal to
+//                               segment() - 1 of that lane's query.
+// has_group<Locator> tells which. Every lane goes through its own query's
+// operations: a locator changes how many queries share an instruction, never
+// a segment.
+//
+// Three locators:
+//   uniform_locator    the uniform-grid method: one division per query;
+//   bracket_locator    the search method over a bracket table (search_plan.hpp),
+//                      halving each lane's window in lanes;
+//   bisection_locator  the search method with find_interval's own probes,
+//                      tuning::bisection_batch queries side by side in
+//                      scalar registers; it has no group().
+
+#include "element_access.hpp"
+#include "locate.hpp"
+#include "portability.hpp"
+#include "search_plan.hpp"
+#include "tuning.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+namespace interp {
+
+// locate_block for a locator with group(): a group at a time, then the
+// queries left over one at a time.
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void locate_block_by_groups(const Locator& locator, const double* q,
+                                                std::int32_t count, std::int32_t* left)
+{
+    using L = Lanes;
+    std::int32_t j = 0;
+    for (; count - j >= L::width; j += L::width) L::store_index(left + j, locator.group(L::load(q + j)));
+    for (; j < count; ++j) left[j] = locator.segment(read_element(q, j)) - 1;
+}
+
+// ---------------------------------------------------------------------------
+// The uniform-grid method: uniform_segment and its clamp, lane by lane, with
+// the same operands in the same order as for a query alone.
+template <class Lanes>
+class uniform_locator {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    static constexpr bool has_group = true;
+
+    uniform_locator(const double* x, std::int32_t n)
+        : grid_(x, n),
+          x1_lanes_(L::broadcast(grid_.x1)),
+          h_lanes_(L::broadcast(grid_.h)),
+          zero_lanes_(L::broadcast(0.0)),
+          last_minus_one_lanes_(L::broadcast(grid_.last_minus_one))
+    {
+    }
+
+    std::int32_t segment(double q) const { return grid_.segment(q); }
+
+    BLEND_ALWAYS_INLINE typename L::index group(vec q) const
+    {
+        const vec t = L::div(L::sub(q, x1_lanes_), h_lanes_);
+        vec limited = L::max(t, zero_lanes_);              // t > 0 ? t : 0, NaN to 0
+        limited = L::min(limited, last_minus_one_lanes_);  // then at most n - 2
+        return L::truncate(limited);                       // k - 1, the 0-based left edge
+    }
+
+    BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
+                                          std::int32_t* left) const
+    {
+        locate_block_by_groups<Lanes>(*this, q, count, left);
+    }
+
+private:
+    uniform_grid grid_;
+    vec x1_lanes_, h_lanes_, zero_lanes_, last_minus_one_lanes_;
+};
+
+// ---------------------------------------------------------------------------
+// The search method over a bracket table, for a plan whose order() is
+// bracketed and whose rising() is Rising. Each lane counts the edges on the
+// near side of its query (below it rising, at or above it falling): its
+// bucket's window start and first probe come with one load, then every lane
+// halves the same window length, so all lanes take the same steps as packed
+// operations (counts are whole numbers below 2^31, exact as doubles).
+template <class Lanes, bool Rising>
+class bracket_locator {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    static constexpr bool has_group = true;
+
+    template <class Plan>
+    explicit bracket_locator(const Plan& plan)
+        : x_(plan.edges()),
+          n_(plan.edge_count()),
+          brackets_(plan.brackets().brackets),
+          window_places_(plan.brackets().window_places),
+          last_repeats_(read_element(x_, n_ - 2) == plan.last()),
+          first_lanes_(L::broadcast(plan.brackets().first)),
+          last_lanes_(L::broadcast(plan.last())),
+          scale_lanes_(L::broadcast(plan.brackets().scale)),
+          top_lanes_(L::broadcast(plan.brackets().top)),
+          zero_lanes_(L::broadcast(0.0)),
+          last_index_lanes_(L::broadcast(double(n_ - 1))),
+          last_left_lanes_(L::broadcast(double(n_ - 2)))
+    {
+    }
+
+    std::int32_t segment(double q) const { return search_segment(x_, n_, q); }
+
+    BLEND_ALWAYS_INLINE typename L::index group(vec q) const
+    {
+        // On sorted edges the count c of edges on the near side is
+        // find_interval's position less one, but for its two equality tests
+        // on rising edges: q == x(1) gives 1 and q == x(n) gives n. The clamp
+        // makes positions 0 and 1 the same segment, and n and n - 1, so only
+        // a repeated x(n) leaves a count that the clamp does not mend.
+        // (Falling edges never repeat; NaN keeps its count.)
+        vec c = edges_passed(q);
+        if (Rising && last_repeats_) c = L::select(L::less_equal(last_lanes_, q), last_index_lanes_, c);
+        // clamp_segment on c + 1: at most n - 1, then at least 1; so the
+        // left edge k - 1 = c at most n - 2, then at least 0.
+        return L::truncate(L::max(L::min(c, last_left_lanes_), zero_lanes_));
+    }
+
+    BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
+                                          std::int32_t* left) const
+    {
+        locate_block_by_groups<Lanes>(*this, q, count, left);
+    }
+
+private:
+    // The count of edges on the near side of q, less one: the 0-based index
+    // of the last such edge, -1 for none.
+    BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
+    {
+        // The window [s, s + widest] holds the bracket of q, moved down where
+        // it would reach past n; its first probe comes with it.
+        vec c, edge;
+        L::pairs(brackets_, bucket(q), c, edge);
+        std::uint32_t len = window_places_;
+        const std::uint32_t half = len / 2;
+        const vec up = L::add(c, L::broadcast(double(half)));
+        c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
+        len -= half;
+        // Each step probes the edge half places on, x[c + half], and moves
+        // past it when it lies on the near side too. The window is the same
+        // for every lane, and so are the steps.
+        while (len > 1) {
+            const std::uint32_t step = len / 2;
+            const vec next = L::add(c, L::broadcast(double(step)));
+            const vec probe = L::gather(x_, L::truncate(next));
+            c = L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), next, c);
+            len -= step;
+        }
+        return c;
+    }
+
+    // bracket_index::bucket in lanes, its operations in its order: max and
+    // min select as its comparisons do, NaN included.
+    BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
+    {
+        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
+        t = Rising ? L::min(L::max(t, zero_lanes_), top_lanes_)
+                   : L::max(L::min(t, top_lanes_), zero_lanes_);
+        return L::truncate(t);
+    }
+
+    const double* x_;
+    std::int32_t n_;
+    const double* brackets_;
+    std::uint32_t window_places_;
+    bool last_repeats_;
+    vec first_lanes_, last_lanes_, scale_lanes_, top_lanes_, zero_lanes_,
+        last_index_lanes_, last_left_lanes_;
+};
+
+// ---------------------------------------------------------------------------
+// The search method with find_interval's own probes, a batch of
+// tuning::bisection_batch queries side by side: every step of every lane is
+// a compare and a conditional move, with no branch on the data, so the loads
+// of different queries overlap instead of each waiting on its own chain.
+//
+// Each step takes a lane's range hi - lo to floor(range / 2) or
+// ceil(range / 2), so after s steps every range lies between
+// floor((n+1) / 2^s) and ceil((n+1) / 2^s). For s below floor(log2(n + 1))
+// every lane is still searching; after that many steps each range is 1 or
+// 2, and one last step, taken only by the lanes at 2, finishes the search.
+// Lanes only keeps each path's copy of this code apart from the others'.
+template <class Lanes>
+class bisection_locator {
+public:
+    static constexpr bool has_group = false;
+    static constexpr int batch = tuning::bisection_batch;
+
+    template <class Plan>
+    explicit bisection_locator(const Plan& plan)
+        : x_(plan.edges()),
+          n_(plan.edge_count()),
+          first_(plan.first()),
+          last_(plan.last()),
+          rising_(plan.rising()),
+          steps_(plan.steps())
+    {
+    }
+
+    std::int32_t segment(double q) const { return search_segment(x_, n_, q); }
+
+    BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
+                                          std::int32_t* left) const
+    {
+        std::int32_t j = 0;
+        for (; count - j >= batch; j += batch) find_intervals<batch>(q + j, left + j);
+        for (; j < count; ++j) left[j] = find_interval(x_, n_, read_element(q, j));
+        for (j = 0; j < count; ++j) left[j] = clamp_segment(left[j], n_) - 1;
+    }
+
+    // find_interval of q[0..B-1] into pos[0..B-1]; q need only be 4-byte
+    // aligned.
+    template <int B>
+    BLEND_ALWAYS_INLINE void find_intervals(const double* q, std::int32_t* pos) const
+    {
+        if (rising_) {
+            bisect<B, true>(q, pos);
+        } else {
+            bisect<B, false>(q, pos);
+        }
+    }
+
+private:
+    // With the direction fixed at compile time each probe is one ordered
+    // comparison feeding the moves. find_interval moves hi down when rising
+    // and (x(mid) < q) differ, so the lane moves up when they agree.
+    template <bool Rising>
+    static bool moves_up(double edge, double q)
+    {
+        const bool below = edge < q;
+        return Rising ? below : !below;
+    }
+
+    // Equality with x(1) gives 1, else with x(n) gives n, as in find_interval;
+    // as masks, since a branch here would be taken at random.
+    std::int32_t end_tests(std::uint64_t p, double q) const
+    {
+        const std::uint64_t at_last = 0 - std::uint64_t(q == last_);
+        const std::uint64_t at_first = 0 - std::uint64_t(q == first_);
+        p = (p & ~at_last) | (std::uint64_t(n_) & at_last);
+        p = (p & ~at_first) | (1 & at_first);
+        return std::int32_t(p);
+    }
+
+    // The bounds are kept in 64 bits only so that x[mid - 1] folds into one
+    // addressing mode; hi <= n + 1 <= 2^31.
+    template <int B, bool Rising>
+    void bisect(const double* q, std::int32_t* pos) const
+    {
+        std::uint64_t lo[B];
+        std::uint64_t hi[B];
+        double qv[B];
+        std::memcpy(qv, q, sizeof qv);
+        for (int j = 0; j < B; ++j) {
+            lo[j] = 0;
+            hi[j] = std::uint64_t(n_) + 1;
+        }
+        for (int s = 0; s < steps_; ++s) {
+            BLEND_UNROLL(16)
+            for (int j = 0; j < B; ++j) {
+                const std::uint64_t mid = (lo[j] + hi[j]) >> 1;
+                const bool up = moves_up<Rising>(read_element(x_, mid - 1), qv[j]);
+                lo[j] = up ? mid : lo[j];
+                hi[j] = up ? hi[j] : mid;
+            }
+        }
+        BLEND_UNROLL(16)
+        for (int j = 0; j < B; ++j) {
+            // Lanes at range 2 probe mid = lo + 1, that is x[lo]; lanes at
+            // range 1 are done and probe x[0] harmlessly.
+            const std::uint64_t open = std::uint64_t(hi[j] - lo[j] == 2);
+            const std::uint64_t probe = lo[j] & (0 - open);
+            const std::uint64_t step =
+                open & std::uint64_t(moves_up<Rising>(read_element(x_, probe), qv[j]));
+            pos[j] = end_tests(lo[j] + step, qv[j]);
+        }
+    }
+
+    const double* x_;
+    std::int32_t n_;
+    double first_;
+    double last_;
+    bool rising_;
+    int steps_;  // floor(log2(n + 1)): the steps that every lane takes
+};
+
+}  // namespace interp

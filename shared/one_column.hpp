@@ -1,0 +1,145 @@
+#pragma once
+// One column of queries, a group of Lanes::width at a time: the group
+// schedule, for a locator with group() (locators.hpp). Both methods use it
+// for a one-column call (the uniform grid always, the search when its plan
+// is bracketed); the arithmetic of a group lives here and nowhere else.
+//
+// Contract: yi(j) is the one-query rule's double for xi(j), for every j in
+// 1..m, whatever the placement of xi and yi (each need only be 4-byte
+// aligned); nothing outside yi(1..m) is written, and nothing at all when
+// m <= 0. Preconditions: those of blend_vector.
+//
+// Schedule, with W = Lanes::width:
+//   - Queries go through in groups of W, each read with one aligned load of
+//     W doubles. A lead-in of p < W queries, handled alone, brings xi(p + 1)
+//     to that boundary; after the last group the (m - p) mod W queries left
+//     are handled alone as well.
+//   - When xi is not 8-byte aligned no lead-in can align it, and when
+//     m < p + W no group fits: then every query is handled alone.
+//   - Groups are written with one aligned store when yi(p + 1) is on the same
+//     boundary, and lane by lane otherwise. The choice is made once per call.
+// The schedule decides only how a query is handled, never its result.
+
+#include "element_access.hpp"
+#include "locate.hpp"
+#include "portability.hpp"
+
+#include <cstdint>
+
+namespace interp {
+
+// Where a call's groups lie. Indices are 0-based: the groups cover
+// [lead, group_end), W queries at a time.
+struct query_schedule {
+    bool grouped = false;
+    std::int32_t lead = 0;       // p
+    std::int32_t group_end = 0;  // one past the last grouped query
+    bool aligned_store = false;  // groups written with one aligned store
+};
+
+// Where the groups of a call go, for groups of `lanes` lanes.
+inline query_schedule plan_schedule(int lanes, const double* xi, const double* yi, std::int32_t m)
+{
+    const std::uintptr_t bytes = static_cast<std::uintptr_t>(lanes) * sizeof(double);
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(xi);
+    query_schedule s;
+    if (address % sizeof(double) != 0) return s;
+    const std::int32_t lead =
+        static_cast<std::int32_t>((bytes - address % bytes) % bytes / sizeof(double));
+    if (m < lead + lanes) return s;
+    s.grouped = true;
+    s.lead = lead;
+    s.group_end = m - (m - lead) % lanes;
+    const std::uintptr_t first_result =
+        reinterpret_cast<std::uintptr_t>(yi) + static_cast<std::uintptr_t>(lead) * sizeof(double);
+    s.aligned_store = first_result % bytes == 0;
+    return s;
+}
+
+namespace one_column_detail {
+
+// segment_weight and blend, lane by lane, with the same operands in the
+// same order as for a query alone.
+template <class Lanes>
+BLEND_ALWAYS_INLINE typename Lanes::vec blend_group(const double* x, const double* y,
+                                                    typename Lanes::vec q,
+                                                    typename Lanes::index left)
+{
+    using L = Lanes;
+    using vec = typename L::vec;
+    vec xl, xr, yl, yr;
+    L::neighbours(x, left, xl, xr);
+    L::neighbours(y, left, yl, yr);
+
+    const vec one = L::broadcast(1.0);
+    const vec a = L::sub(q, xl);
+    const vec b = L::sub(xr, xl);
+    const vec w = L::sub(one, L::div(a, b));
+    const vec v = L::sub(one, w);
+    return L::add(L::mul(yl, w), L::mul(yr, v));
+}
+
+// A group's two divisions depend on each other (the second needs the
+// segment that the first gives), so the groups are pipelined: the next
+// group is located while the current one is weighted and blended, and the
+// divider always has independent work.
+template <class Lanes, bool AlignedStore, class Locator>
+void blend_groups(const Locator& locator, const double* x, const double* y, const double* xi,
+                  double* yi, std::int32_t begin, std::int32_t end)
+{
+    using vec = typename Lanes::vec;
+    using index = typename Lanes::index;
+    if (begin >= end) return;
+    vec q = Lanes::load_aligned(xi + begin);
+    index left = locator.group(q);
+    for (std::int32_t j = begin; j < end; j += Lanes::width) {
+        vec next_q = q;
+        index next_left = left;
+        if (end - j > Lanes::width) {
+            next_q = Lanes::load_aligned(xi + j + Lanes::width);
+            next_left = locator.group(next_q);
+        }
+        const vec r = blend_group<Lanes>(x, y, q, left);
+        if (AlignedStore) {
+            Lanes::store_aligned(yi + j, r);
+        } else {
+            Lanes::store_lanes(yi + j, r);
+        }
+        q = next_q;
+        left = next_left;
+    }
+}
+
+template <class Locator>
+BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y,
+                                     const double* xi, double* yi, std::int32_t j)
+{
+    const double q = read_element(xi, j);
+    const std::int32_t k = locator.segment(q);
+    write_element(yi, j, blend(read_element(y, k - 1), read_element(y, k), segment_weight(x, k, q)));
+}
+
+}  // namespace one_column_detail
+
+// The values y(1..n) at queries xi(1..m) into yi(1..m), each query located by
+// `locator`.
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void blend_one_column(const Locator& locator, const double* x, std::int32_t m,
+                                          const double* y, const double* xi, double* yi)
+{
+    using namespace one_column_detail;
+    const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
+    if (!s.grouped) {
+        for (std::int32_t j = 0; j < m; ++j) blend_alone(locator, x, y, xi, yi, j);
+        return;
+    }
+    for (std::int32_t j = 0; j < s.lead; ++j) blend_alone(locator, x, y, xi, yi, j);
+    if (s.aligned_store) {
+        blend_groups<Lanes, true>(locator, x, y, xi, yi, s.lead, s.group_end);
+    } else {
+        blend_groups<Lanes, false>(locator, x, y, xi, yi, s.lead, s.group_end);
+    }
+    for (std::int32_t j = s.group_end; j < m; ++j) blend_alone(locator, x, y, xi, yi, j);
+}
+
+}  // namespace interp

@@ -1,0 +1,265 @@
+#pragma once
+// The search method's plan for one call: which probe order locates its
+// queries, and the bracket table that the faster order starts from. Made once
+// per call, before the first query, by the search method (methods.hpp); the
+// locators (locators.hpp) read it. The plan decides only how fast a position
+// is found, never which position: every order gives find_interval's.
+//
+// Two probe orders:
+//
+// - Bisection: the very probes of find_interval, a batch of queries side by
+//   side. With NaN in the edges the comparison x(j) < q is not monotone in
+//   j and the outcome depends on which edges are read; only the same probes
+//   give the same position. Every edge vector takes this order when the
+//   call has too few queries to pay for the other.
+//
+// - Bracketed: a count of the edges on the near side of q (below it rising,
+//   at or above it falling), found by halving a window that a table of
+//   buckets brackets. On an edge vector free of NaN the comparison is
+//   monotone in j (a vector that passed the edge check and holds no NaN is
+//   sorted in the direction that x(1) < x(n) names), so any search lands
+//   on the same boundary. The span from x(1) to x(n) is cut into equal buckets; the
+//   bucket of a value v is trunc(clamp((v - x(1)) * scale)), every step of
+//   which is monotone in v. So an edge in an earlier bucket than q lies on
+//   the near side of q, one in a later bucket on the far side, and the
+//   boundary of q lies between start[b] and start[b + 1], the counts of
+//   edges whose bucket is below b and at most b. The clamp sends NaN to the
+//   end where find_interval puts it (bucket 0 rising, the last falling).
+//
+// The table holds about tuning::buckets_per_edge buckets per edge, as far as
+// the queries pay for it: up to tuning::stack_buckets in the plan itself (on
+// the caller's stack), up to bracket_table::buckets in the module's borrowed
+// bracket table when no other call holds it. Knowing that the edges hold no
+// NaN costs one pass over them and the table one more, so both are made only
+// for calls with enough queries (tuning.hpp).
+
+#include "borrowed_tables.hpp"
+#include "element_access.hpp"
+#include "lanes.hpp"
+#include "tuning.hpp"
+
+#include <cstdint>
+
+namespace interp {
+
+// True when no edge is NaN: the pass that licenses the bracketed order.
+// An OR of unordered flags over the whole vector, with no early exit: NaN
+// edges are rare, and the loop stays two compares per step.
+template <class Lanes = baseline_lanes>
+bool edges_free_of_nan(const double* x, std::int32_t n)
+{
+    using L = Lanes;
+    constexpr std::int32_t step = 2 * L::width;
+    std::int32_t i = 0;
+    typename L::mask any = L::none();
+    for (; i <= n - step; i += step) {  // i + step would overflow for n near 2^31
+        const typename L::vec a = L::load(x + i);
+        const typename L::vec b = L::load(x + i + L::width);
+        any = L::either(any, L::unordered(a, b));
+    }
+    bool unordered = L::any(any);
+    for (; i < n; ++i) {
+        const double e = read_element(x, i);
+        unordered |= e != e;
+    }
+    return !unordered;
+}
+
+// The bracket table of one edge vector, in storage that its builder provides.
+// fill() places the edges in `buckets` buckets; open_windows() turns the
+// counts into each bucket's search window. Per bucket b, after both:
+// brackets[2b] is the window start s, moved down to cap and stored as s - 1
+// (the index of the last edge it passes), and brackets[2b + 1] the window's
+// first probe x(s + window_places / 2), so that a group of queries reads both
+// with one load per lane.
+// Lanes only keeps each path's copy of this code apart from the others'.
+template <class Lanes>
+struct bracket_index {
+    const double* x = nullptr;
+    std::int32_t n = 0;
+    double first = 0;    // x(1)
+    double scale = 0;    // buckets / (x(n) - x(1))
+    double top = 0;      // the last bucket, buckets - 1
+    double* brackets = nullptr;
+    std::int32_t buckets = 0;
+    std::uint32_t window_places = 0;  // places a window covers: widest bracket + 1
+    std::uint32_t cap = 0;            // highest window start, n - widest bracket
+
+    // The bucket of v, 0..buckets-1. Rising clamps below first, so that NaN
+    // goes to bucket 0; falling clamps above first, so that NaN goes last.
+    template <bool Rising>
+    std::int32_t bucket(double v) const
+    {
+        double t = (v - first) * scale;
+        if (Rising) {
+            t = t > 0.0 ? t : 0.0;
+            t = t < top ? t : top;
+        } else {
+            t = t < top ? t : top;
+            t = t > 0.0 ? t : 0.0;
+        }
+        return std::int32_t(t);
+    }
+
+    // Places the n edges of x, rising or not, in `count` buckets held at
+    // `storage` (2 * (count + 1) doubles); returns the widest bracket, the
+    // most edges in one bucket (at least 1), or 0 when the ends leave no usable
+    // scale: an infinite end, a span that overflows or is 0, or a scale that
+    // rounds to 0.
+    std::uint32_t fill(const double* edges, std::int32_t edge_count, bool rising,
+                       std::int32_t count, double* storage)
+    {
+        x = edges;
+        n = edge_count;
+        first = read_element(x, 0);
+        brackets = storage;
+        buckets = count;
+        const double span = read_element(x, n - 1) - first;
+        scale = double(count) / span;
+        top = double(count - 1);
+        if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        if (rising) {
+            count_edges_below<true>();
+        } else {
+            count_edges_below<false>();
+        }
+        std::uint32_t widest = 0;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t w = std::uint32_t(brackets[2 * b + 2] - brackets[2 * b]);
+            widest = w > widest ? w : widest;
+        }
+        return widest;
+    }
+
+    // Each bucket's window, for the widest bracket that fill() returned.
+    void open_windows(std::uint32_t widest)
+    {
+        window_places = widest + 1;
+        cap = std::uint32_t(n) - widest;
+        const std::uint32_t half = window_places / 2;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t start = std::uint32_t(brackets[2 * b]);
+            const std::uint32_t s = start < cap ? start : cap;
+            brackets[2 * b] = double(s) - 1;
+            brackets[2 * b + 1] = read_element(x, s + half - 1);
+        }
+    }
+
+private:
+    // The count of edges whose bucket is below b, for b = 0..buckets, into
+    // brackets[2b] (exact as a double: counts are below 2^31). Buckets never
+    // decrease along the edges, so one walk fills the table.
+    template <bool Rising>
+    void count_edges_below()
+    {
+        std::int32_t j = 0;
+        std::int32_t bj = bucket<Rising>(first);
+        for (std::int32_t b = 0; b <= buckets; ++b) {
+            while (j < n && bj < b) {
+                ++j;
+                bj = j < n ? bucket<Rising>(read_element(x, j)) : buckets;
+            }
+            brackets[2 * b] = double(j);
+        }
+    }
+};
+
+enum class probe_order { bisection, bracketed };
+
+// The plan of one call. Lanes: the lane type of the NaN pass; it changes no
+// position.
+template <class Lanes>
+class search_plan {
+public:
+    // queries: how many queries the call locates with this plan. It decides
+    // only the probe order, never a position.
+    search_plan(const double* x, std::int32_t n, std::int64_t queries)
+        : x_(x),
+          n_(n),
+          first_(read_element(x, 0)),
+          last_(read_element(x, n - 1)),
+          rising_(first_ < last_),
+          steps_(bisection_steps(n))
+    {
+        // Edges that passed the check with x(1) neither below nor above x(n)
+        // hold a NaN (say [1 NaN 1]); they keep find_interval's probes, as
+        // every vector with NaN does, before the NaN pass is paid for.
+        const bool sorted = rising_ || first_ > last_;
+        if (queries * tuning::nan_pass_ratio < n || !sorted || !edges_free_of_nan<Lanes>(x, n))
+            return;
+        std::int32_t buckets = affordable_buckets(n, queries, bracket_table::buckets);
+        if (buckets == 0) return;
+        double* storage = own_brackets_;
+        if (buckets > tuning::stack_buckets) {
+            lease_ = lease_bracket_table();
+            if (lease_) {
+                storage = lease_->brackets;
+            } else {
+                buckets = tuning::stack_buckets;
+            }
+        }
+        const std::uint32_t widest = brackets_.fill(x, n, rising_, buckets, storage);
+        if (widest == 0) return;
+        // The bisection takes steps_ steps; a bracketed search the steps of
+        // its window, plus its bucket and first probe.
+        int steps = 0;
+        for (std::uint32_t left = widest + 1; left > 1; left = (left + 1) / 2) ++steps;
+        if (steps + tuning::bracket_overhead_steps >= steps_) return;
+        brackets_.open_windows(widest);
+        order_ = probe_order::bracketed;
+    }
+
+    search_plan(const search_plan&) = delete;
+    search_plan& operator=(const search_plan&) = delete;
+    ~search_plan()
+    {
+        if (lease_) return_bracket_table();
+    }
+
+    probe_order order() const { return order_; }
+    bool rising() const { return rising_; }
+    const double* edges() const { return x_; }
+    std::int32_t edge_count() const { return n_; }
+    double first() const { return first_; }
+    double last() const { return last_; }
+    int steps() const { return steps_; }
+    // For order() == bracketed.
+    const bracket_index<Lanes>& brackets() const { return brackets_; }
+
+private:
+    // floor(log2(n + 1)): the bisection steps that every query takes (a last
+    // step is taken only by queries whose range is still two places wide).
+    static int bisection_steps(std::int32_t n)
+    {
+        int steps = 0;
+        for (std::uint64_t span = std::uint64_t(n) + 1; span > 1; span >>= 1) ++steps;
+        return steps;
+    }
+
+    // The buckets that a call of `queries` queries on n edges pays for, doubling
+    // from tuning::min_buckets towards tuning::buckets_per_edge per edge and at
+    // most `most`; 0 when even the coarsest table does not pay.
+    static std::int32_t affordable_buckets(std::int32_t n, std::int64_t queries, std::int32_t most)
+    {
+        const std::int64_t affordable = queries / tuning::queries_per_bucket;
+        std::int32_t buckets = tuning::min_buckets;
+        while (buckets < most && 2 * std::int64_t{buckets} <= affordable &&
+               buckets < tuning::buckets_per_edge * n)
+            buckets *= 2;
+        if (affordable < buckets || queries * 2 < n) return 0;
+        return buckets;
+    }
+
+    const double* x_;
+    std::int32_t n_;
+    double first_;
+    double last_;
+    bool rising_;
+    int steps_;  // floor(log2(n + 1)), the bisection's
+    probe_order order_ = probe_order::bisection;
+    bracket_table* lease_ = nullptr;
+    bracket_index<Lanes> brackets_;
+    double own_brackets_[2 * (tuning::stack_buckets + 1)];
+};
+
+}  // namespace interp

@@ -1,0 +1,131 @@
+// The one dispatch point of both modules' kernels: the table of paths, the
+// automatic choice, and the override that tests and benchmarks use.
+//
+// BLEND_EXPECTED_PATH, when set in the test's environment, names the path
+// that the automatic choice must make on this processor: the run under an
+// emulated processor without AVX2 sets it to SSE2. (The test reads it; the
+// modules read no environment.)
+
+#include "colblend/blend_columns.hpp"
+#include "shared/kernel_paths.hpp"
+#include "shared/lanes.hpp"
+#include "shared/portability.hpp"
+#include "vecblend/blend_vector.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using interp::kernel_path;
+
+int uniform_calls = 0;
+int search_calls = 0;
+
+void counting_uniform(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                      const double* y, const double* xi, double* yi)
+{
+    ++uniform_calls;
+    interp::find_kernel_path("scalar")->uniform(n, x, m, columns, y, xi, yi);
+}
+
+void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                     const double* y, const double* xi, double* yi)
+{
+    ++search_calls;
+    interp::find_kernel_path("scalar")->search(n, x, m, columns, y, xi, yi);
+}
+
+TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
+{
+    const kernel_path* first = nullptr;
+    for (const kernel_path& p : interp::kernel_paths()) {
+        if (!first && p.supported()) first = &p;
+    }
+    ASSERT_NE(first, nullptr);
+    const kernel_path& chosen = interp::selected_kernel_path();
+    EXPECT_EQ(&chosen, first) << chosen.name;
+    // The scalar path is always built, last, and runs everywhere.
+    EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
+#if defined(BLEND_PACKED_SSE2)
+    EXPECT_STREQ(chosen.name, blend_cpu_has_avx2() ? "AVX2" : "SSE2");
+#endif
+    if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
+        EXPECT_STREQ(chosen.name, expected);
+    }
+}
+
+// The override reaches both modules' kernels, not only the query: a forced
+// path that counts its calls runs each method's kernel for that method alone,
+// and its end restores the automatic choice.
+TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
+{
+    const kernel_path counting{"counting", 2, interp::cpu_feature::none, counting_uniform,
+                               counting_search};
+    const double x[] = {0, 1, 2, 3};
+    const double y[] = {5, 6, 8, 11};
+    alignas(16) const double xi[] = {0.5, 1.5, 2.5, 4};
+    alignas(16) double yi[4] = {};
+    const kernel_path& automatic = interp::selected_kernel_path();
+    uniform_calls = 0;
+    search_calls = 0;
+    {
+        const interp::forced_kernel_path forced(counting);
+        ASSERT_TRUE(forced.forced());
+        EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+        // One override at a time: a second one forces nothing.
+        const interp::forced_kernel_path second(interp::kernel_paths().back());
+        EXPECT_FALSE(second.forced());
+        EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+
+        interp::blend_vector(4, x, 4, y, xi, yi, 1);
+        EXPECT_EQ(uniform_calls, 1);
+        EXPECT_EQ(yi[1], 7.0);
+        interp::blend_vector(4, x, 4, y, xi, yi, 0);
+        EXPECT_EQ(search_calls, 1);
+        interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 1);
+        interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 2);
+        EXPECT_EQ(uniform_calls, 2);
+        EXPECT_EQ(search_calls, 2);
+    }
+    EXPECT_EQ(&interp::selected_kernel_path(), &automatic);
+    interp::blend_vector(4, x, 4, y, xi, yi, 1);
+    interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 0);
+    EXPECT_EQ(uniform_calls, 2);
+    EXPECT_EQ(search_calls, 2);
+}
+
+// Every supported path can be named and forced; one that this processor
+// lacks is refused, as running it would stop the call.
+TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
+{
+    for (const kernel_path& p : interp::kernel_paths()) {
+        EXPECT_EQ(interp::find_kernel_path(p.name), &p);
+        const interp::forced_kernel_path forced(p);
+        EXPECT_EQ(forced.forced(), p.supported()) << p.name;
+        if (forced.forced()) {
+            EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
+        }
+    }
+    EXPECT_EQ(interp::find_kernel_path("none"), nullptr);
+    // The packed baseline of this processor and no other; with the scalar
+    // fallback (asked for, or on a processor without one) nothing else.
+    const bool sse2 = interp::find_kernel_path("SSE2") != nullptr;
+    const bool neon = interp::find_kernel_path("NEON") != nullptr;
+#if defined(BLEND_PACKED_SSE2)
+    EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_TRUE(sse2 && !neon);
+#elif defined(BLEND_PACKED_NEON)
+    EXPECT_TRUE(neon && !sse2);
+    EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
+#else
+    EXPECT_FALSE(sse2 || neon);
+    EXPECT_EQ(interp::kernel_paths().size(), 1u);
+#endif
+    EXPECT_NE(interp::find_kernel_path("scalar"), nullptr);
+}
+
+}  // namespace

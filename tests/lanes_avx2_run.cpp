@@ -1,0 +1,13 @@
+// The lanes run over avx2_lanes. This file alone of the lanes test is built
+// with -mavx2 (and without fma), and is called only where the processor has
+// AVX2; it computes and does not check, so that it shares no inline code with
+// the baseline's translation units.
+
+#include "shared/lanes_avx2.hpp"
+#include "lanes_cases.hpp"
+
+namespace blendtest {
+
+void run_avx2_lanes(lane_results& r) { run_lanes<interp::avx2_lanes>(r); }
+
+}  // namespace blendtest

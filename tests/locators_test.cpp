@@ -1,0 +1,360 @@
+// The search's plan and locators against find_interval and the one-query
+// rule, query by query and lane by lane. A locator must make the probes that
+// give find_interval's position, so the tables here are the ones where a
+// different probe order would show: NaN inside or at the end of the edges,
+// repeated edges, x(1) >= x(n), infinities.
+
+#include "shared/edges.hpp"
+#include "shared/lanes.hpp"
+#include "shared/locate.hpp"
+#include "shared/locators.hpp"
+#include "shared/search_plan.hpp"
+#include "edge_tables.hpp"
+#include "one_query_rule.hpp"
+#include "placed_doubles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using L = interp::baseline_lanes;
+using plan_type = interp::search_plan<L>;
+using interp::find_interval;
+using interp::probe_order;
+using blendtest::inf;
+using blendtest::nan;
+
+std::string show(const std::vector<double>& v)
+{
+    std::string s = "(";
+    char buf[40];
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s%a", i ? ", " : "", v[i]);
+        s += buf;
+    }
+    return s + ")";
+}
+
+bool has_nan(const std::vector<double>& x)
+{
+    for (double e : x)
+        if (std::isnan(e)) return true;
+    return false;
+}
+
+// A plan with the bisection's probes: one query never pays for a table.
+interp::bisection_locator<L> bisection_of(const plan_type& plan)
+{
+    EXPECT_EQ(plan.order(), probe_order::bisection);
+    return interp::bisection_locator<L>(plan);
+}
+
+// Batches of B through the bisection, putting each query in every lane in
+// turn (the other lanes hold the other queries); positions against
+// find_interval. Returns the number of mismatches, after printing the first.
+template <int B>
+int compare_bisection(const double* x, const std::vector<double>& xv,
+                      const std::vector<double>& queries)
+{
+    const std::int32_t n = static_cast<std::int32_t>(xv.size());
+    const plan_type plan(x, n, 1);
+    const interp::bisection_locator<L> locator = bisection_of(plan);
+    const std::size_t m = queries.size();
+    int mismatches = 0;
+    for (std::size_t start = 0; start < m; ++start) {
+        double q[B];
+        for (int j = 0; j < B; ++j) q[j] = queries[(start + j) % m];
+        std::int32_t pos[B];
+        locator.find_intervals<B>(q, pos);
+        for (int j = 0; j < B; ++j) {
+            const std::int32_t expected = find_interval(xv.data(), n, q[j]);
+            if (pos[j] != expected && mismatches++ == 0) {
+                ADD_FAILURE() << "bisection B=" << B << " lane " << j << " x=" << show(xv)
+                              << " q=" << show({q[j]}) << ": position " << pos[j]
+                              << ", find_interval gives " << expected;
+            }
+        }
+    }
+    return mismatches;
+}
+
+// What a bracket locator is built from: the edges and a bracket table of
+// `buckets` buckets, in storage of the test's own.
+struct bracket_plan {
+    const double* x;
+    std::int32_t n;
+    std::vector<double> storage;
+    interp::bracket_index<L> index;
+    bool usable = false;
+
+    bracket_plan(const double* edges, std::int32_t count, std::int32_t buckets)
+        : x(edges), n(count), storage(2 * (std::size_t(buckets) + 1))
+    {
+        const bool rising = interp::read_element(x, 0) < interp::read_element(x, n - 1);
+        const std::uint32_t widest = index.fill(x, n, rising, buckets, storage.data());
+        usable = widest != 0;
+        if (usable) index.open_windows(widest);
+    }
+    bracket_plan(const bracket_plan&) = delete;
+
+    const double* edges() const { return x; }
+    std::int32_t edge_count() const { return n; }
+    double last() const { return interp::read_element(x, n - 1); }
+    const interp::bracket_index<L>& brackets() const { return index; }
+};
+
+// Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
+// ends a finite, nonzero distance apart, and buckets over that distance
+// that do not overflow.
+bool scale_usable(const std::vector<double>& x, std::int32_t buckets)
+{
+    const double span = x.back() - x.front();
+    return std::isfinite(span) && span != 0 && std::isfinite(buckets / span) && buckets / span != 0;
+}
+
+// Every query through a bracket locator, in each lane of a group and in the
+// queries a block leaves over, against the one-query rule's segment.
+template <bool Rising>
+int compare_brackets_in(const bracket_plan& plan, const std::vector<double>& xv,
+                        const std::vector<double>& queries)
+{
+    const interp::bracket_locator<L, Rising> locator(plan);
+    const std::int32_t n = plan.n;
+    const std::size_t m = queries.size();
+    int mismatches = 0;
+    const auto expect = [&](std::int32_t left, double q, const char* where) {
+        const std::int32_t expected = interp::search_segment(xv.data(), n, q) - 1;
+        if (left != expected && mismatches++ == 0) {
+            ADD_FAILURE() << "brackets (" << plan.index.buckets << " buckets) " << where
+                          << " x=" << show(xv) << " q=" << show({q}) << ": left edge " << left
+                          << ", the one-query rule gives " << expected;
+        }
+    };
+    for (std::size_t start = 0; start < m; ++start) {
+        double q[L::width];
+        for (int j = 0; j < L::width; ++j) q[j] = queries[(start + j) % m];
+        std::int32_t left[L::width];
+        L::store_index(left, locator.group(L::load(q)));
+        for (int j = 0; j < L::width; ++j) expect(left[j], q[j], "group");
+    }
+    // A block of a length that leaves queries over.
+    const std::int32_t count = std::int32_t(m) - (m > 1 && m % L::width == 0 ? 1 : 0);
+    std::vector<std::int32_t> left(m);
+    locator.locate_block(queries.data(), count, left.data());
+    for (std::int32_t j = 0; j < count; ++j) expect(left[j], queries[j], "block");
+    return mismatches;
+}
+
+// The bracket locators of each bucket count a table can take.
+int compare_brackets(const double* x, const std::vector<double>& xv,
+                     const std::vector<double>& queries)
+{
+    if (has_nan(xv) || xv.front() == xv.back()) return 0;  // left to the bisection
+    int mismatches = 0;
+    for (std::int32_t buckets : {64, 1024}) {
+        const bracket_plan plan(x, std::int32_t(xv.size()), buckets);
+        EXPECT_EQ(plan.usable, scale_usable(xv, buckets)) << show(xv) << ", " << buckets;
+        if (!plan.usable) continue;
+        mismatches += xv.front() < xv.back() ? compare_brackets_in<true>(plan, xv, queries)
+                                             : compare_brackets_in<false>(plan, xv, queries);
+    }
+    return mismatches;
+}
+
+int compare_all(const std::vector<double>& x, const std::vector<double>& queries)
+{
+    return compare_bisection<1>(x.data(), x, queries) + compare_bisection<3>(x.data(), x, queries) +
+           compare_bisection<interp::tuning::bisection_batch>(x.data(), x, queries) +
+           compare_brackets(x.data(), x, queries);
+}
+
+using blendtest::probing_queries;
+
+// The pass that licenses the brackets sees a NaN wherever it is, in the
+// packed part of the loop or in its tail, and of either sign.
+TEST(SearchPlan, NanPassFindsEveryPlace)
+{
+    for (int n = 1; n <= 11; ++n) {
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i) x[i] = i;
+        EXPECT_TRUE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n;
+        for (int at = 0; at < n; ++at) {
+            for (double bad : {nan, -nan}) {
+                x[at] = bad;
+                EXPECT_FALSE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n << " at " << at;
+            }
+            x[at] = at;
+        }
+    }
+}
+
+struct order_case {
+    const char* name;
+    std::vector<double> x;
+    std::int64_t queries;
+    probe_order order;
+};
+
+TEST(SearchPlan, BracketsOnlyWhereTheyPayAndAreExact)
+{
+    std::vector<double> ramp(300), with_nan(300), falling(300);
+    for (int i = 0; i < 300; ++i) {
+        ramp[i] = 0.5 * i;
+        with_nan[i] = i == 150 ? nan : i;
+        falling[i] = -i;
+    }
+    std::vector<double> endless = ramp;
+    endless.back() = inf;
+    const order_case cases[] = {
+        // enough queries on sorted edges free of NaN
+        {"rising", ramp, 5000, probe_order::bracketed},
+        {"falling", falling, 5000, probe_order::bracketed},
+        // too few queries
+        {"fewer than n / 16", ramp, 18, probe_order::bisection},
+        {"too few for the coarsest table", ramp, 200, probe_order::bisection},
+        // brackets that would not be exact, or have no scale
+        {"NaN inside", with_nan, 5000, probe_order::bisection},
+        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 5000, probe_order::bisection},
+        {"infinite end", endless, 5000, probe_order::bisection},
+        // brackets that save no steps over the bisection
+        {"short", {0, 1, 2, 3}, 5000, probe_order::bisection},
+    };
+    for (const order_case& c : cases) {
+        const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
+        EXPECT_EQ(plan.order(), c.order) << c.name;
+        EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
+    }
+}
+
+TEST(Locators, MatchFindIntervalOnTrickyTables)
+{
+    for (const blendtest::edge_table& c : blendtest::tricky_edge_tables()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(interp::edges_monotonic(c.x.data(), std::int32_t(c.x.size()))) << c.name;
+        EXPECT_EQ(compare_all(c.x, probing_queries(c.x)), 0) << c.name;
+    }
+}
+
+// Hosts may place the edges 4 bytes off: the NaN pass, the bracket table and
+// every probe, batched or alone, must read them there (the sanitizer build
+// checks alignment) and find the same positions.
+TEST(Locators, EdgesFourBytesOff)
+{
+    const blendtest::edge_table cases[] = {
+        {"rising, packed pass and tail", {0, 1, 5, 6, 7, 9, 10}},
+        {"falling", {9, 7, 6, 5, 1, 0}},
+        {"repeated", {0, 1, 1, 2, 2, 3}},
+        {"NaN inside", {0, 1, nan, 3, 4}},
+    };
+    for (const blendtest::edge_table& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t n = std::int32_t(c.x.size());
+        const blendtest::placed_doubles x(c.x, 4);
+        EXPECT_EQ(interp::edges_free_of_nan(x.data(), n), !has_nan(c.x));
+        const std::vector<double> queries = probing_queries(c.x);
+        EXPECT_EQ(compare_bisection<8>(x.data(), c.x, queries) +
+                      compare_bisection<3>(x.data(), c.x, queries) +
+                      compare_brackets(x.data(), c.x, queries),
+                  0);
+        const plan_type plan(x.data(), n, 1);
+        const interp::bisection_locator<L> locator(plan);
+        for (double q : queries) {
+            EXPECT_EQ(locator.segment(q), interp::search_segment(c.x.data(), n, q)) << show({q});
+        }
+    }
+}
+
+// Every edge vector of length 2..6 over a small alphabet that passes the edge
+// check, with every query that can matter. This covers every pattern of NaN,
+// repeats and infinities at these lengths, across both probe counts.
+TEST(Locators, MatchFindIntervalOnEverySmallTable)
+{
+    const double alphabet[] = {-inf, -1, 0, 0.5, 1, 2, inf, nan};
+    constexpr int letters = sizeof alphabet / sizeof alphabet[0];
+    const std::vector<double> queries = {-inf, -2, -1, -0.5, 0, 0.25, 0.5, 0.75,
+                                         1,    1.5, 2, 3,    inf, nan};
+    long tables = 0;
+    for (int n = 2; n <= 6; ++n) {
+        std::vector<int> digit(n, 0);
+        std::vector<double> x(n);
+        for (;;) {
+            for (int i = 0; i < n; ++i) x[i] = alphabet[digit[i]];
+            if (interp::edges_monotonic(x.data(), n)) {
+                ++tables;
+                ASSERT_EQ(compare_bisection<4>(x.data(), x, queries) +
+                              compare_bisection<8>(x.data(), x, queries) +
+                              compare_brackets(x.data(), x, queries),
+                          0);
+            }
+            int i = 0;
+            while (i < n && ++digit[i] == letters) digit[i++] = 0;
+            if (i == n) break;
+        }
+    }
+    EXPECT_GT(tables, 0);
+}
+
+// Every n from 2 to 300 (all probe counts up to 8 and both widths after
+// them), rising and falling, with each edge and each gap queried.
+TEST(Locators, MatchFindIntervalForEveryLength)
+{
+    for (int n = 2; n <= 300; ++n) {
+        std::vector<double> up(n), down(n);
+        for (int i = 0; i < n; ++i) {
+            up[i] = i;
+            down[i] = n - i;
+        }
+        ASSERT_EQ(compare_all(up, probing_queries(up)), 0) << "rising n=" << n;
+        ASSERT_EQ(compare_all(down, probing_queries(down)), 0) << "falling n=" << n;
+        // A NaN in the last place turns the search around.
+        up.back() = nan;
+        ASSERT_EQ(compare_bisection<8>(up.data(), up, probing_queries(up)), 0) << "NaN last n=" << n;
+    }
+}
+
+// Random sorted edges with random repeats and NaN, random queries, lengths up
+// to 2^17 so the probe counts past the small tables are covered too.
+TEST(Locators, MatchFindIntervalOnRandomData)
+{
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 2 + int(rng() % (round < 150 ? 2000 : 131072));
+        std::vector<double> x(n);
+        double v = unit(rng);
+        for (int i = 0; i < n; ++i) {
+            x[i] = v;
+            if (rng() % 8 != 0 || i == 0) v += unit(rng);  // leaves repeats
+        }
+        if (round % 2 == 1) {
+            for (int i = 0; i < n; ++i) x[i] = -x[i];
+            if (x[1] == x[0]) x[1] = x[0] - 1;
+            for (int i = 2; i < n; ++i)  // falling vectors may not repeat
+                if (!(x[i] < x[i - 1])) x[i] = std::nextafter(x[i - 1], -inf);
+        } else if (round % 4 == 0) {
+            for (int k = 0; k < 3; ++k) x[rng() % n] = nan;
+        }
+        if (x[1] == x[0]) x[1] = x[0] + 1;
+        ASSERT_TRUE(interp::edges_monotonic(x.data(), n)) << "round " << round;
+        const double lo = std::min(x.front(), x[n - 2]) - 1;
+        const double hi = std::max(x.front(), x[n - 2]) + 1;
+        std::vector<double> q(512);
+        for (double& e : q) {
+            const std::uint64_t r = rng() % 16;
+            e = r == 0 ? x[rng() % n] : r == 1 ? nan : lo + (hi - lo) * unit(rng);
+        }
+        ASSERT_EQ(compare_bisection<8>(x.data(), x, q) + compare_bisection<3>(x.data(), x, q) +
+                      compare_brackets(x.data(), x, q),
+                  0)
+            << "round " << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// How a schedule of one column (shared/one_column.hpp) handles each query,
+// as the letters of the worked schedules: L alone in the lead-in, G in a
+// group, T alone after the last group, S alone because the call has no group.
+
+#include "shared/one_column.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace blendtest {
+
+inline char handling_of(const interp::query_schedule& s, std::int32_t j)
+{
+    if (!s.grouped) return 'S';
+    if (j < s.lead) return 'L';
+    if (j < s.group_end) return 'G';
+    return 'T';
+}
+
+// The letters of queries 1..m.
+inline std::string handling_planned(const interp::query_schedule& s, std::int32_t m)
+{
+    std::string h;
+    for (std::int32_t j = 0; j < m; ++j) h += handling_of(s, j);
+    return h;
+}
+
+}  // namespace blendtest
