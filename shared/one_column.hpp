@@ -37,8 +37,9 @@ struct query_schedule {
     bool aligned_store = false;  // groups written with one aligned store
 };
 
-// Where the groups of a call go, for groups of `lanes` lanes.
-inline query_schedule plan_schedule(int lanes, const double* xi, const double* yi, std::int32_t m)
+// Where the groups of a call go, for groups of `lanes` lanes. Always inlined:
+// no out-of-line copy of it can come from the AVX2 file.
+BLEND_ALWAYS_INLINE query_schedule plan_schedule(int lanes, const double* xi, const double* yi, std::int32_t m)
 {
     const std::uintptr_t bytes = static_cast<std::uintptr_t>(lanes) * sizeof(double);
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(xi);
