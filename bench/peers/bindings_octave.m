@@ -8,22 +8,10 @@
 % MEX binding built as it was before, zero-filling its result), timed in
 % the same alternation.
 function bindings_octave (oct_dir, mex_dir, old_dir = "")
-  scratch = tempname ();
-  mkdir (scratch);
-  unwind_protect
-    for name = {"colblend", "vecblend"}
-      copyfile (fullfile (mex_dir, [name{1} "." mexext()]), fullfile (scratch, [name{1} "_mex." mexext()]));
-    endfor
-    addpath (oct_dir, scratch);
-    if (! isempty (old_dir))
-      addpath (old_dir);
-    endif
-    run_cases (! isempty (old_dir));
-  unwind_protect_cleanup
-    rmpath (scratch);
-    confirm_recursive_rmdir (false, "local");
-    rmdir (scratch, "s");
-  end_unwind_protect
+  if (! isempty (old_dir))
+    addpath (old_dir);
+  endif
+  with_mex_copies (oct_dir, mex_dir, @() run_cases (! isempty (old_dir)));
 endfunction
 
 function run_cases (with_old)

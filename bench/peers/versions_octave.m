@@ -7,32 +7,24 @@
 % interp1's time over the native binding's, which compares versions whose
 % machines or moments differ.
 function versions_octave (oct_dir, mex_dir, rounds = 12)
-  scratch = tempname ();
-  mkdir (scratch);
-  unwind_protect
-    for name = {"colblend", "vecblend"}
-      copyfile (fullfile (mex_dir, [name{1} "." mexext()]), fullfile (scratch, [name{1} "_mex." mexext()]));
-    endfor
-    addpath (oct_dir, scratch);
-    rand ("state", 1);
-    m = 1e6;
-    n = 1000;
-    x = cumsum (0.5 + rand (n, 1));
-    v = rand (n, 1);
-    table = rand (n, 8);
-    q = x(1) + (x(end) - x(1)) * rand (m, 1);
-    printf ("| Octave %s | native ns/query | MEX ns/query | interp1 ns/query | interp1 over native |\n", ...
-            OCTAVE_VERSION);
-    printf ("|---|---:|---:|---:|---:|\n");
-    row ("1 column (vecblend)", m, rounds, @() vecblend (x, v, q), @() vecblend_mex (x, v, q), ...
-         @() interp1 (x, v, q, "linear", "extrap"));
-    row ("8 columns (colblend)", m, rounds, @() colblend (x, table, q), @() colblend_mex (x, table, q), ...
-         @() interp1 (x, table, q, "linear", "extrap"));
-  unwind_protect_cleanup
-    rmpath (scratch);
-    confirm_recursive_rmdir (false, "local");
-    rmdir (scratch, "s");
-  end_unwind_protect
+  with_mex_copies (oct_dir, mex_dir, @() run_cases (rounds));
+endfunction
+
+function run_cases (rounds)
+  rand ("state", 1);
+  m = 1e6;
+  n = 1000;
+  x = cumsum (0.5 + rand (n, 1));
+  v = rand (n, 1);
+  table = rand (n, 8);
+  q = x(1) + (x(end) - x(1)) * rand (m, 1);
+  printf ("| Octave %s | native ns/query | MEX ns/query | interp1 ns/query | interp1 over native |\n", ...
+          OCTAVE_VERSION);
+  printf ("|---|---:|---:|---:|---:|\n");
+  row ("1 column (vecblend)", m, rounds, @() vecblend (x, v, q), @() vecblend_mex (x, v, q), ...
+       @() interp1 (x, v, q, "linear", "extrap"));
+  row ("8 columns (colblend)", m, rounds, @() colblend (x, table, q), @() colblend_mex (x, table, q), ...
+       @() interp1 (x, table, q, "linear", "extrap"));
 endfunction
 
 % A handle's own cost is a few hundred nanoseconds a call, nothing against

@@ -50,16 +50,15 @@ Alloc allocator_of(const Array<T, Alloc>*);
 using result_allocator = decltype(allocator_of(static_cast<const Array<double>*>(nullptr)));
 
 #if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
-static_assert(std::is_same<result_allocator, std::pmr::polymorphic_allocator<double>>::value,
-              "this Octave's arrays use an allocator the native binding does not know; use the "
-              "MEX binding (build/octave-mex) with this Octave");
-result_allocator make_result_allocator() { return result_allocator(std::pmr::new_delete_resource()); }
+using known_allocator = std::pmr::polymorphic_allocator<double>;
+known_allocator make_result_allocator() { return known_allocator(std::pmr::new_delete_resource()); }
 #else
-static_assert(std::is_same<result_allocator, std::allocator<double>>::value,
+using known_allocator = std::allocator<double>;
+known_allocator make_result_allocator() { return known_allocator(); }
+#endif
+static_assert(std::is_same<result_allocator, known_allocator>::value,
               "this Octave's arrays use an allocator the native binding does not know; use the "
               "MEX binding (build/octave-mex) with this Octave");
-result_allocator make_result_allocator() { return result_allocator(); }
-#endif
 
 // The gateways read at most four inputs and fill one output; a call with more
 // inputs than this forwards the first slot_capacity of them.

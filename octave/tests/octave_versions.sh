@@ -28,14 +28,11 @@ if [ "$(id -u)" != 0 ]; then
   echo "octave_versions.sh needs root (debootstrap, chroot and mount); run it as root" >&2
   exit 1
 fi
-for tool in debootstrap flock git; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "installing debootstrap"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap util-linux git >/dev/null
-    break
-  fi
-done
+if ! command -v debootstrap >/dev/null || ! command -v flock >/dev/null || ! command -v git >/dev/null; then
+  echo "installing debootstrap, util-linux and git"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap util-linux git >/dev/null
+fi
 
 # The Debian archive this machine's apt uses: the first source for its own
 # release (not its -updates or -security suites), in deb822 .sources files
@@ -149,23 +146,21 @@ run_release() {  # run_release <release>
   in_chroot "$dir" "command -v make >/dev/null || apt-get install -y -qq make >/dev/null"
 
   clone=/work/linblend
-  version=$(in_chroot "$dir" "octave-cli --version 2>/dev/null" | sed -n '1s/.*version //p')
-  if [ "$bench" != only ] || [ ! -d "$dir$clone/build/octave" ]; then
+  if [ "$bench" = only ] && [ -d "$dir$clone/build/octave" ]; then
+    # The benchmark scripts as they are now, on the last build.
+    cp -R "$root"/bench/peers/. "$dir$clone/bench/peers/"
+  else
     rm -rf "$dir$clone"
     mkdir -p "$dir/work"
     git clone -q --no-hardlinks "$root" "$dir$clone"
     echo "== $release: make test (a fresh clone of $(git -C "$root" rev-parse --short HEAD))"
     in_chroot "$dir" "cd $clone && make test"
-    version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
   fi
+  version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
   if [ "$bench" != only ]; then
     echo "== $release, Octave $version: the package, the worked examples, the golden table, the bindings"
     in_chroot "$dir" "cd $clone && sh octave/tests/package_test.sh octave-cli && \
       ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
-  fi
-  if [ "$bench" = only ]; then
-    # The benchmark as it is now, on the last build.
-    cp "$root"/bench/peers/*.m "$dir$clone/bench/peers/"
   fi
   if [ "$bench" != 0 ]; then
     echo "== $release, Octave $version: speed"
