@@ -19,7 +19,13 @@ out="$work/matlab"
 cd "$work"
 "$octave" --no-gui --norc --no-history --quiet --eval "
   addpath('$root/octave');
-  build_mex('$out');
+  log = evalc ('build_mex (''$out'')');
+  % A line as each file starts and one that says where the modules went;
+  % nothing but the modules and their help in the folder.
+  assert (! isempty (strfind (log, 'build_mex: compiling colblend')), log);
+  assert (! isempty (strfind (log, ['are in $out'])), log);
+  files = dir ('$out');
+  assert (sort ({files(! [files.isdir]).name}), {'colblend.m', 'colblend.mex', 'vecblend.m', 'vecblend.mex'});
   addpath('$out');
   assert (which ('vecblend'), fullfile ('$out', 'vecblend.mex'));
   assert (vecblend ([0 1 3 7], [10 20 45 30], 2, 'equi'), 48.75);
