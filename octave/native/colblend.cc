@@ -176,18 +176,36 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %! assert (err > 100 * eps (exact) && err < 5751 * eps (y1));
 
 ## Three channels sampled at the same uneven times, resampled at once onto a
-## regular grid. The edges are unequally spaced, so the method is left out:
-## the search is right for any edges.
+## regular grid that reaches beyond the samples at both ends (linear
+## extrapolation), and compared with interp1. The edges are unequally
+## spaced, so the method is left out: the search is right for any edges.
 %!demo
-%! t = cumsum ([0, 0.3 + 0.4 * rand(1, 20)]);
-%! channels = [sin(t); cos(t); 0.5 * sin(2 * t)]';    # one row per time
-%! fine = linspace (t(1), t(end), 200);
-%! resampled = colblend (t, channels, fine);         # 200-by-3
+%! t = [0 0.4 1.1 1.5 2.2 2.6 3.3 3.9 4.4 5];
+%! channels = [sin(t); cos(t); 0.5 * sin(2 * t)]';   # one row per time
+%! fine = -0.5:0.25:5.5;                               # beyond both ends
+%! resampled = colblend (t, channels, fine);          # 25-by-3
+%! disp ("   time      sin       cos    sin(2t)/2");
+%! disp ([fine(1:4:end)', resampled(1:4:end, :)]);
+%! theirs = interp1 (t, channels, fine, "linear", "extrap");
+%! printf ("largest difference from interp1: %g\n", max (abs (resampled(:) - theirs(:))));
 %! ## Nothing to plot on where Octave has no graphics toolkit.
 %! if (! isempty (available_graphics_toolkits ()))
 %!   warning ("off", "Octave:gnuplot-graphics", "local");
-%!   plot (t, channels, "o", fine, resampled, "-");
-%!   legend ("sin", "cos", "sin 2t / 2");
-%!   title ("colblend: three channels resampled onto a regular grid");
+%!   h = plot (fine, resampled, "-", t, channels, "o");
+%!   for c = 1:3                                   # a channel's line and markers alike
+%!     set (h(3 + c), "color", get (h(c), "color"));
+%!   endfor
+%!   legend (h(1:3), "sin", "cos", "sin 2t / 2");
+%!   title ("colblend: three channels resampled, extrapolated at both ends");
 %! endif
+
+## A step: the time stamp 2 twice, with the values before and after a jump.
+## A query on it gives the value before the jump, as interp1 (..., "left").
+%!demo
+%! t = [0 1 2 2 3 4];
+%! level = [0 1 2 7 8 9]';
+%! q = [1.5 2 2.5 5];
+%! ours = colblend (t, level, q);
+%! theirs = interp1 (t, level, q(:), "linear", "extrap");
+%! printf ("query %4g: colblend %g, interp1 %g\n", [q; ours'; theirs']);
 */

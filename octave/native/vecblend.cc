@@ -146,16 +146,33 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!error id=MATLAB:vecblend:unsupportedMethod vecblend (x, y, 2, "*Nearest")
 %!assert (vecblend (x, y, 2, "linear"), 32.5)
 
-## A noisy series resampled onto a grid four times finer.
+## A noisy series on a grid four times finer, extended half a unit beyond
+## both ends, and compared with interp1. The samples are exactly equally
+## spaced, so 'equi' (the fast path) gives the same as the search.
 %!demo
 %! t = 0:0.5:10;
-%! noisy = sin (t) + 0.2 * randn (size (t));
-%! fine = 0:0.125:10;
+%! noisy = sin (t) + 0.2 * cos (7 * t);
+%! fine = -0.5:0.125:10.5;
+%! yi = vecblend (t, noisy, fine, "equi");
+%! disp ("   time     value");
+%! disp ([fine(1:12:end)', yi(1:12:end)']);
+%! printf ("largest difference from interp1: %g, from the search: %g\n", ...
+%!         max (abs (yi - interp1 (t, noisy, fine, "linear", "extrap"))), ...
+%!         max (abs (yi - vecblend (t, noisy, fine))));
 %! ## Nothing to plot on where Octave has no graphics toolkit.
 %! if (! isempty (available_graphics_toolkits ()))
 %!   warning ("off", "Octave:gnuplot-graphics", "local");
-%!   plot (t, noisy, "o", fine, vecblend (t, noisy, fine, "equi"), "-");
-%!   legend ("noisy samples", "vecblend, uniform grid");
-%!   title ("vecblend: a noisy series on a finer grid");
+%!   h = plot (fine, yi, "-", t, noisy, "o");
+%!   set (h(2), "color", get (h(1), "color"));
+%!   legend (h, "vecblend, uniform grid", "samples");
+%!   title ("vecblend: a series on a finer grid, extrapolated at both ends");
 %! endif
+
+## The uniform grid on edges that are not equally spaced: it assumes the
+## spacing x(2) - x(1), so the query 2 lands in the segment from 3 to 7.
+%!demo
+%! x = [0 1 3 7];
+%! y = [10 20 45 30];
+%! printf ("search %g, equi %g, interp1 %g\n", vecblend (x, y, 2), ...
+%!         vecblend (x, y, 2, "equi"), interp1 (x, y, 2));
 */
