@@ -46,7 +46,7 @@ LC_ALL=C awk -v macro="$macro" -v source="$help" '
     for (i = 1; i <= n; i++) {
       a = parts[i]
       if (a ~ /^[A-Z][A-Z0-9]*$/) a = "@var{" tolower(a) "}"
-      else { gsub(/\047/, "\"", a); a = escape(a) }
+      else a = escape(a)
       out = out (i > 1 ? ", " : "") a
     }
     if (lhs != "") lhs = "{@var{" tolower(lhs) "} =} "
