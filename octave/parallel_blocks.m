@@ -12,7 +12,8 @@
 % blocks' reductions of its result; parcellfun with each worker returning
 % its whole block; parcellfun with each worker reducing its block; a serial
 % loop over the same blocks; and, for scale, the one call alone, not
-% reduced. It prints the fastest time of each.
+% reduced, and parcellfun with nothing to do. It prints the fastest time of
+% each.
 %
 % Needs Debian's octave-parallel (apt-get install octave-parallel; this
 % function loads it), and colblend on the path: pkg load linblend, or addpath
@@ -91,7 +92,9 @@ function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
             "serial loop over the same blocks, each reduced", ...
             @() cellfun (@(a, b) reduce (colblend (x, y, block_queries (a, b))), first, last, options{1:2});
             "(the one call alone, not reduced)", ...
-            @() colblend (x, y, block_queries (1, queries))};
+            @() colblend (x, y, block_queries (1, queries));
+            "(parcellfun, each worker doing nothing)", ...
+            @() parcellfun (workers, @(a, b) 0, first, last, options{3:4})};
     expected = reduce_rows (colblend (x, y, block_queries (1, queries)), first, last, reduce);
     best = Inf (rows (ways), 1);
     for r = 0:rounds                      % round 0 warms up and is not counted
@@ -99,7 +102,7 @@ function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
         tic;
         got = ways{w, 2} ();
         t = toc;
-        if (w < rows (ways))
+        if (w <= 4)                       % the last two give no reductions
           check (got, expected, ways{w, 1});
         endif
         if (r > 0)
@@ -109,7 +112,7 @@ function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
     endfor
     printf ("the search, fastest of %d rounds after a warm-up, each way giving the blocks' reductions:\n", rounds);
     for w = 1:rows (ways)
-      printf ("  %-50s %7.0f ms\n", ways{w, 1}, 1e3 * best(w));
+      printf ("  %-52s %7.0f ms\n", ways{w, 1}, 1e3 * best(w));
     endfor
   endif
 endfunction
