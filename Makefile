@@ -15,34 +15,25 @@ DEPS_PACKAGES := cmake g++ make libgtest-dev octave $(OCTAVE_DEV)
 # git commits a copy of the tree for the build-folder test.
 DEPS_PACKAGES += gdb valgrind git
 
-.PHONY: all deps build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
+.PHONY: all deps deps-demo build demo test clean octave-pkg test-sanitize deps-fuzz fuzz deps-leaks check-leaks
 
 all: build
 
+# `make deps` installs what `make test` needs; each other target asks for its
+# own list (through DEPS_PACKAGES) and names itself (DEPS_FOR). apt's output
+# goes to DEPS_LOG; the terminal gets one line.
+DEPS_FOR ?= make $(or $(MAKECMDGOALS),deps)
+DEPS_LOG ?= $(abspath $(BUILD))/apt.log
+export DEPS_FOR DEPS_LOG
+
 deps:
-	@missing=""; \
-	for p in $(foreach p,$(DEPS_PACKAGES),'$(p)'); do \
-	  found=""; \
-	  for a in $$(echo "$$p" | tr '|' ' '); do dpkg -s $$a >/dev/null 2>&1 && found=1; done; \
-	  [ -n "$$found" ] || missing="$$missing $$p"; \
-	done; \
-	if [ -z "$$missing" ]; then exit 0; fi; \
-	if [ "$$(id -u)" != 0 ]; then \
-	  echo "Please install these Debian packages (as root: apt-get install$$missing; a|b: either)"; exit 1; \
-	fi; \
-	export DEBIAN_FRONTEND=noninteractive; \
-	apt-get update -qq || exit 1; \
-	chosen=""; \
-	for p in $$missing; do \
-	  pick=""; \
-	  for a in $$(echo "$$p" | tr '|' ' '); do \
-	    if [ -z "$$pick" ] && apt-cache policy $$a 2>/dev/null | grep -q 'Candidate: [0-9]'; then pick=$$a; fi; \
-	  done; \
-	  if [ -z "$$pick" ]; then echo "apt offers none of: $$p" >&2; exit 1; fi; \
-	  chosen="$$chosen $$pick"; \
-	done; \
-	echo "installing:$$chosen"; \
-	apt-get install -y -qq $$chosen
+	@sh tools/install_packages.sh '$(DEPS_LOG)' '$(DEPS_FOR)' $(foreach p,$(DEPS_PACKAGES),'$(p)')
+
+# What `make demo` needs: the build and Octave, none of the test tools.
+DEMO_PACKAGES := cmake g++ make libgtest-dev octave $(OCTAVE_DEV)
+
+deps-demo:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEMO_PACKAGES)" DEPS_FOR="make demo"
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -79,7 +70,7 @@ define quiet_build
 endef
 endif
 
-demo: deps
+demo: deps-demo
 	$(call quiet_build,the demo)
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules

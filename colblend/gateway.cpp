@@ -38,16 +38,13 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
                     "At most 1 output can be requested: the result table.");
     }
     if (!interp::is_real_full_double(&prhs[0])) {
-        raise_error("MATLAB:colblend:inputType",
-                    "Input 1 (edge vector) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:colblend:inputType", "Input 1 (edge vector)", "X", &prhs[0]);
     }
     if (!interp::is_real_full_double(&prhs[1])) {
-        raise_error("MATLAB:colblend:inputType",
-                    "Input 2 (value table) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:colblend:inputType", "Input 2 (value table)", "Y", &prhs[1]);
     }
     if (!interp::is_real_full_double(&prhs[2])) {
-        raise_error("MATLAB:colblend:inputType",
-                    "Input 3 (query vector) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:colblend:inputType", "Input 3 (query vector)", "XI", &prhs[2]);
     }
 
     const array_shape edges(&prhs[0]);

@@ -271,4 +271,22 @@ mx_int MXISCHAR(const mx_handle* h) { return array_of(*h)->cls == array_class::c
 mx_int MXISCOMPLEX(const mx_handle* h) { return array_of(*h)->complex; }
 mx_int MXISSPARSE(const mx_handle* h) { return array_of(*h)->sparse; }
 
+mx_int MXGETCLASSNAME(const mx_handle* h, char* field, mx_textlen field_len)
+{
+    const char* name = "unknown";
+    switch (array_of(*h)->cls) {
+    case array_class::double_real: name = "double"; break;
+    case array_class::single_real: name = "single"; break;
+    case array_class::int32_integer: name = "int32"; break;
+    case array_class::char_text: name = "char"; break;
+    case array_class::unknown: break;
+    }
+    const std::size_t length = std::strlen(name);
+    const std::size_t count = field_len > 0 && static_cast<std::size_t>(field_len) < length
+                                  ? static_cast<std::size_t>(field_len)
+                                  : (field_len > 0 ? length : 0);
+    std::memcpy(field, name, count);
+    return static_cast<mx_int>(count);
+}
+
 }  // extern "C"

@@ -3,6 +3,11 @@
 %   build_mex            builds into the project's folder build/matlab
 %   build_mex (OUTDIR)   builds into OUTDIR
 %
+%   It prints a line as it starts each file (the compiler is silent for
+%   about 15 s a module) and, at the end, where the modules went. OUTDIR
+%   gets the MEX files and their help files only; objects compiled on their
+%   own are made in a temporary folder and removed.
+%
 %   Each module is compiled from the same sources as for Octave: the C MEX
 %   binding (octave/host_binding.cpp), the module's gateway and kernel, and
 %   the shared routines. The help text octave/help/<name>.m is copied beside
@@ -46,6 +51,12 @@ function build_mex (outdir)
     % keeps them out (from Visual Studio 2022 on it no longer contracts).
     wide_flag = ' /arch:AVX2';
   end
+  % Objects compiled on their own go to a folder of their own, removed when
+  % the build ends, so that OUTDIR holds the modules and their help alone.
+  work = tempname ();
+  mkdir (work);
+  cleanup = onCleanup (@() remove_folder (work));
+  started = tic;
   shared = cpp_files (fullfile (root, 'shared'));
   % A wider kernel path (*_avx2.cpp) is x86-64 code: there it is compiled on
   % its own (never with fma) and linked in as an object, and the dispatch is
@@ -56,21 +67,23 @@ function build_mex (outdir)
   if is_x86_64 ()
     for f = shared(wide)
       [~, base] = fileparts (f{1});
+      progress ('compiling the AVX2 path (%s) ...', [base '.cpp']);
       if in_octave ()
-        object = fullfile (outdir, [base '.o']);
+        object = fullfile (work, [base '.o']);
         octave_mex ([flags wide_flag], '-c', f{1}, '-o', object);
         objects{end+1} = object;
         continue;
       end
-      mex ('-R2018a', '-c', compiler_flags (msvc, [flags wide_flag]), '-outdir', outdir, f{1});
+      mex ('-R2018a', '-c', compiler_flags (msvc, [flags wide_flag]), '-outdir', work, f{1});
       % The object's extension is the compiler's: .o for GCC and Clang, .obj
       % for MSVC (and for some MinGW-w64 set-ups).
-      made = [dir(fullfile (outdir, [base '.o'])); dir(fullfile (outdir, [base '.obj']))];
-      objects{end+1} = fullfile (outdir, made(1).name);
+      made = [dir(fullfile (work, [base '.o'])); dir(fullfile (work, [base '.obj']))];
+      objects{end+1} = fullfile (work, made(1).name);
     end
     defines = {'-DBLEND_HAVE_AVX2=1'};
   end
   common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared(~wide), objects];
+  built = {};
   for name = {'colblend', 'vecblend'}
     module = name{1};
     folder = fullfile (root, module);
@@ -78,6 +91,7 @@ function build_mex (outdir)
       continue;
     end
     sources = cpp_files (folder);
+    progress ('compiling %s (about 15 s) ...', module);
     if in_octave ()
       octave_mex (flags, defines{:}, '-o', fullfile (outdir, [module '.mex']), common{:}, sources{:});
     else
@@ -85,6 +99,21 @@ function build_mex (outdir)
            common{:}, sources{:});
     end
     copyfile (fullfile (root, 'octave', 'help', [module '.m']), outdir);
+    built{end+1} = [module '.' mexext()];
+  end
+  progress ('%s and their help files are in %s (%.0f s); to use them: addpath (''%s'')', ...
+            strjoin (built, ', '), outdir, toc (started), outdir);
+end
+
+% One line of progress, as the build goes: mex itself is silent for most
+% of a minute.
+function progress (format, varargin)
+  fprintf ('build_mex: %s\n', sprintf (format, varargin{:}));
+end
+
+function remove_folder (folder)
+  if exist (folder, 'dir')
+    rmdir (folder, 's');
   end
 end
 

@@ -115,6 +115,11 @@ mx_int MXISCHAR(const mx_handle* array) { return mxIsChar(array_of(array)) ? 1 :
 mx_int MXISCOMPLEX(const mx_handle* array) { return mxIsComplex(array_of(array)) ? 1 : 0; }
 mx_int MXISSPARSE(const mx_handle* array) { return mxIsSparse(array_of(array)) ? 1 : 0; }
 
+mx_int MXGETCLASSNAME(const mx_handle* array, char* field, mx_textlen field_len)
+{
+    return host_texts::copy_class_name(mxGetClassName(array_of(array)), field, field_len);
+}
+
 void MEXERRMSGIDANDTXT(const char* id, const char* message, mx_textlen id_len, mx_textlen message_len)
 {
     char id_text[host_texts::id_capacity];

@@ -81,4 +81,14 @@ mx_int copy_text_field(bool is_text, const Char* chars, mx_size length, char* fi
     return 0;
 }
 
+// MXGETCLASSNAME: the first field_len characters of the host's class name.
+inline mx_int copy_class_name(const char* name, char* field, mx_textlen field_len)
+{
+    const std::size_t length = name != nullptr ? std::strlen(name) : 0;
+    std::size_t count = field_len > 0 ? static_cast<std::size_t>(field_len) : 0;
+    if (count > length) count = length;
+    if (count > 0) std::memcpy(field, name, count);
+    return static_cast<mx_int>(count);
+}
+
 }  // namespace host_texts

@@ -54,6 +54,10 @@ HOST_API mx_int MXISINT32(const mx_handle* array);
 HOST_API mx_int MXISCHAR(const mx_handle* array);
 HOST_API mx_int MXISCOMPLEX(const mx_handle* array);
 HOST_API mx_int MXISSPARSE(const mx_handle* array);
+// Copies the array's class name ("double", "single", "logical", "cell", ...)
+// into field, at most field_len characters and no terminator, and returns the
+// number of characters copied. Used to tell a caller what an input was.
+HOST_API mx_int MXGETCLASSNAME(const mx_handle* array, char* field, mx_textlen field_len);
 
 // Ends the call with the host error; never returns into the module.
 [[noreturn]] HOST_API void MEXERRMSGIDANDTXT(const char* id, const char* message,

@@ -35,6 +35,13 @@ public:
         return *this;
     }
 
+    // One character, as the host gave it.
+    message_text& add_char(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+
     // A number in decimal.
     message_text& add_number(mx_size value)
     {
@@ -83,6 +90,89 @@ template <std::size_t IdSize>
 [[noreturn]] inline void raise_error(const char (&id)[IdSize], const message_text& message)
 {
     MEXERRMSGIDANDTXT(id, message.data(), IdSize - 1, message.length());
+}
+
+namespace message_detail {
+
+template <std::size_t Size>
+bool names(const char* text, mx_int length, const char (&word)[Size])
+{
+    if (length != static_cast<mx_int>(Size - 1)) return false;
+    for (std::size_t i = 0; i + 1 < Size; ++i) {
+        if (text[i] != word[i]) return false;
+    }
+    return true;
+}
+
+// Classes that double() turns into the same values: the other numbers and
+// logical.
+inline bool converts_to_double(const char* name, mx_int length)
+{
+    return names(name, length, "single") || names(name, length, "logical") ||
+           names(name, length, "int8") || names(name, length, "uint8") ||
+           names(name, length, "int16") || names(name, length, "uint16") ||
+           names(name, length, "int32") || names(name, length, "uint32") ||
+           names(name, length, "int64") || names(name, length, "uint64");
+}
+
+}  // namespace message_detail
+
+// Refuses an input that is not a real, full double array, saying what it is
+// and the conversion that makes one of it: "Input 1 (edge vector) must be a
+// real, full double array: it is a sparse double array; full(X) converts it."
+// `input` is the input's number and role, `variable` its name in the help.
+template <std::size_t IdSize, std::size_t InputSize, std::size_t VariableSize>
+[[noreturn]] void raise_type_error(const char (&id)[IdSize], const char (&input)[InputSize],
+                                   const char (&variable)[VariableSize], const mx_handle* array)
+{
+    char name[64];
+    const mx_int length = MXGETCLASSNAME(array, name, sizeof name);
+    const bool sparse = MXISSPARSE(array) != 0;
+    const bool complex = MXISCOMPLEX(array) != 0;
+    const bool is_double = MXISDOUBLE(array) != 0;
+    const bool numeric = message_detail::converts_to_double(name, length);
+
+    const bool text = message_detail::names(name, length, "char");
+    const bool cell = message_detail::names(name, length, "cell");
+    const bool array_class = is_double || numeric || text || cell ||
+                             message_detail::names(name, length, "struct");
+
+    message_text message;
+    message.add(input).add(" must be a real, full double array: it is ");
+    if (array_class) {
+        // "an int32 array", "a uint8 array", "a sparse double array".
+        const bool vowel = !sparse && !complex && length > 0 && name[0] == 'i';
+        if (vowel) message.add("an ");
+        else message.add("a ");
+        if (sparse) message.add("sparse ");
+        if (complex) message.add("complex ");
+        for (mx_int i = 0; i < length; ++i) message.add_char(name[i]);
+        message.add(" array");
+    } else {
+        // A function handle, an object: no array of numbers at all.
+        message.add("of class ");
+        for (mx_int i = 0; i < length; ++i) message.add_char(name[i]);
+    }
+    if (is_double || numeric) {
+        // Innermost first: real() keeps the class and sparsity, full() the
+        // class, and double() comes last.
+        message.add("; ");
+        if (numeric) message.add("double(");
+        if (sparse) message.add("full(");
+        if (complex) message.add("real(");
+        message.add(variable);
+        if (complex) message.add(")");
+        if (sparse) message.add(")");
+        if (numeric) message.add(")");
+        message.add(" converts it");
+        if (complex) message.add(" if its imaginary part is zero");
+    } else if (text) {
+        message.add(" (a text); str2double(").add(variable).add(") reads the number in it");
+    } else if (cell) {
+        message.add("; cell2mat(").add(variable).add(") converts a cell of numbers");
+    }
+    message.add(".");
+    raise_error(id, message);
 }
 
 }  // namespace interp

@@ -416,27 +416,34 @@ constexpr refusal_case refusal_cases[] = {
     {"two outputs, edges rise then fall", "MATLAB:colblend:nargout", "At most 1 output",
      [](inputs& in) { fill(in, {double_column({0, 1, 0.5, 2}), table(), queries()}); }, 2},
     // classes of inputs 1 to 3
-    {"int32 edges", "MATLAB:colblend:inputType", "Input 1",
+    {"int32 edges", "MATLAB:colblend:inputType",
+     "Input 1 (edge vector) must be a real, full double array: it is an int32 array; double(X) converts it.",
      [](inputs& in) {
          fill(in, {int32_array({4, 1}, {0, 1, 2, 3}), table(), queries()});
      }},
-    {"sparse edges", "MATLAB:colblend:inputType", "Input 1",
+    {"sparse edges", "MATLAB:colblend:inputType",
+     "Input 1 (edge vector) must be a real, full double array: it is a sparse double array; full(X) converts it.",
      [](inputs& in) {
          fill(in, {sparse_double({4, 1}), table(), queries()});
      }},
-    {"single table", "MATLAB:colblend:inputType", "Input 2",
+    {"single table", "MATLAB:colblend:inputType",
+     "Input 2 (value table) must be a real, full double array: it is a single array; double(Y) converts it.",
      [](inputs& in) {
          fill(in, {edges(), single_array({4, 3}), queries()});
      }},
-    {"complex table", "MATLAB:colblend:inputType", "Input 2",
+    {"complex table", "MATLAB:colblend:inputType",
+     "Input 2 (value table) must be a real, full double array: it is a complex double array; real(Y) converts it "
+     "if its imaginary part is zero.",
      [](inputs& in) {
          fill(in, {edges(), complex_double({4, 3}), queries()});
      }},
-    {"complex queries", "MATLAB:colblend:inputType", "Input 3",
+    {"complex queries", "MATLAB:colblend:inputType", "Input 3 (query vector) must be a real, full double array: it is a complex",
      [](inputs& in) {
          fill(in, {edges(), table(), complex_double({2, 1})});
      }},
-    {"text queries", "MATLAB:colblend:inputType", "Input 3",
+    {"text queries", "MATLAB:colblend:inputType",
+     "Input 3 (query vector) must be a real, full double array: it is a char array (a text); str2double(XI) "
+     "reads the number in it.",
      [](inputs& in) {
          fill(in, {edges(), table(), text_array("ab")});
      }},

@@ -79,6 +79,12 @@ const method_text_case method_texts[] = {
     {"empty", "", search_value},
     {"NUL after equi", std::string("equi\0", 5), search_value},
     {"tab after equi", "equi\t", search_value},
+    // texts that are no other interpolation's name stay the search
+    {"star linear", "*linear", search_value},
+    {"capital linear", "LINEAR", search_value},
+    {"longer than spline", "splines", search_value},
+    {"blank before spline", " spline", search_value},
+    {"spline, blanks, x at 11", "spline    x", search_value},
     // the field holds "equi      " but the text goes on
     {"character at 11", "equi      x", search_value},
     {"character at 30", "equi" + std::string(25, ' ') + "x", search_value},
@@ -332,7 +338,9 @@ const refusal_case refusals[] = {
      "MATLAB:vecblend:inputType"},
     {"complex values",
      [](inputs& in) { in.add(subhost::double_row({0, 1, 2, 3})).add(flagged(true, false)).add(subhost::double_row({0.5})); },
-     "MATLAB:vecblend:inputType"},
+     "MATLAB:vecblend:inputType",
+     "Input 2 (value vector) must be a real, full double array: it is a complex double array; real(Y) "
+     "converts it if its imaginary part is zero."},
     {"sparse queries",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1, 2, 3})).add(subhost::double_row({0, 1, 2, 3})).add(flagged(false, true));
@@ -348,7 +356,8 @@ const refusal_case refusals[] = {
          in.add(subhost::double_row({0, 1})).add(of_class(subhost::array_class::single_real, {1, 2}));
          in.add(subhost::double_row({0.5}));
      },
-     "MATLAB:vecblend:inputType"},
+     "MATLAB:vecblend:inputType",
+     "Input 2 (value vector) must be a real, full double array: it is a single array; double(Y) converts it."},
     // edge vector shape
     {"one edge",
      [](inputs& in) { in.add(subhost::double_row({0})).add(subhost::double_row({0})).add(subhost::double_row({0.5})); },
@@ -471,6 +480,42 @@ TEST_F(VecblendGateway, RefusalsComeBeforeAnythingIsCreated)
         // The host puts the function's name in front of the message.
         EXPECT_EQ(r.error_message.find("vecblend"), std::string::npos) << c.name << ": " << r.error_message;
     }
+}
+
+// interp1's names of the other interpolations, in any case, with interp1's
+// leading '*' and with trailing blanks: refused with the name as given, so
+// that no linear result passes for a spline.
+TEST_F(VecblendGateway, OtherInterpolationNamesAreRefused)
+{
+    const char* const texts[] = {"spline", "nearest", "previous", "next",      "pchip",
+                                 "cubic",  "makima",  "Spline",   "*nearest",  "PCHIP   "};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(text));
+        const std::size_t before = subhost::live_arrays();
+        const subhost::call_result r = mod->call(in.list(), 1);
+        expect_refused(r, before, "MATLAB:vecblend:unsupportedMethod", text);
+        std::string name = text;
+        name.erase(name.find_last_not_of(' ') + 1);
+        EXPECT_EQ(r.error_message,
+                  "Input 4 names the interpolation '" + name +
+                      "', which vecblend does not do: it interpolates linearly and extrapolates "
+                      "linearly. Leave input 4 out (or give 'equi' for exactly equally spaced "
+                      "edges), or call interp1 (X, Y, XI, '" + name + "').");
+    }
+    // Before the edges are checked, and only as the fourth of four inputs.
+    inputs falling_back;
+    falling_back.add(subhost::double_row({0, 1, 0.5})).add(subhost::double_row({0, 1, 2}));
+    falling_back.add(subhost::double_row({0.5})).add(subhost::text_array("spline"));
+    const std::size_t before = subhost::live_arrays();
+    expect_refused(mod->call(falling_back.list(), 1), before, "MATLAB:vecblend:unsupportedMethod",
+                   "spline and rising-then-falling edges");
+    inputs five;
+    add_unequal_example(five);
+    five.add(subhost::text_array("spline")).add(subhost::text_array("x"));
+    expect_all(call(five), search_value, "spline as the fourth of five inputs");
 }
 
 // Extents far beyond any vector with no element at all: an empty result of

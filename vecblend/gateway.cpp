@@ -1,6 +1,7 @@
 // vecblend(x, y, xi [, method]): interpolates the value vector y, given at the
 // edges x, at every element of the query array xi; the text "equi" as the
-// fourth of exactly four inputs selects the uniform-grid method. The host
+// fourth of exactly four inputs selects the uniform-grid method, and interp1's
+// names of other interpolations ('spline', 'nearest', ...) are refused. The host
 // calls MEXFUNCTION; the inputs are checked in a fixed order (counts of inputs
 // and outputs, classes, shapes and sizes, then the edges) before the result is
 // created, and the error exit ends the call. Nothing here has a destructor,
@@ -37,16 +38,13 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
                     "At most 1 output can be requested: the result array.");
     }
     if (!interp::is_real_full_double(&prhs[0])) {
-        raise_error("MATLAB:vecblend:inputType",
-                    "Input 1 (edge vector) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 1 (edge vector)", "X", &prhs[0]);
     }
     if (!interp::is_real_full_double(&prhs[1])) {
-        raise_error("MATLAB:vecblend:inputType",
-                    "Input 2 (value vector) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 2 (value vector)", "Y", &prhs[1]);
     }
     if (!interp::is_real_full_double(&prhs[2])) {
-        raise_error("MATLAB:vecblend:inputType",
-                    "Input 3 (query array) must be a real, full double array.");
+        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 3 (query array)", "XI", &prhs[2]);
     }
 
     const array_shape edges(&prhs[0]);
@@ -120,6 +118,49 @@ bool names_uniform_method(const char (&field)[sizeof method_field])
     return true;
 }
 
+// Whether the field from `start` on holds the name, in any case, then blanks.
+bool field_names(const char (&field)[sizeof method_field], std::size_t start, const char* name)
+{
+    std::size_t j = 0;
+    for (std::size_t i = start; i < sizeof field; ++i) {
+        char c = field[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const char expected = name[j] != '\0' ? name[j++] : ' ';
+        if (c != expected) return false;
+    }
+    return name[j] == '\0';
+}
+
+// interp1's names of the interpolations other than the linear one, which
+// interp1 takes in any case and with a leading '*' (its equally spaced
+// form). Each would give a linear result here under another's name, so
+// such a text is refused rather than read as the search.
+bool names_other_interpolation(const char (&field)[sizeof method_field])
+{
+    static constexpr const char* other_methods[] = {"nearest", "previous", "next",  "pchip",
+                                                    "cubic",   "spline",   "makima"};
+    const std::size_t start = field[0] == '*' ? 1 : 0;
+    for (const char* name : other_methods) {
+        if (field_names(field, start, name)) return true;
+    }
+    return false;
+}
+
+[[noreturn]] void refuse_other_interpolation(const char (&field)[sizeof method_field])
+{
+    std::size_t length = sizeof field;
+    while (length > 0 && field[length - 1] == ' ') --length;
+    message_text message;
+    message.add("Input 4 names the interpolation '");
+    for (std::size_t i = 0; i < length; ++i) message.add_char(field[i]);
+    message.add("', which vecblend does not do: it interpolates linearly and extrapolates "
+                "linearly. Leave input 4 out (or give 'equi' for exactly equally spaced edges), "
+                "or call interp1 (X, Y, XI, '");
+    for (std::size_t i = 0; i < length; ++i) message.add_char(field[i]);
+    message.add("').");
+    raise_error("MATLAB:vecblend:unsupportedMethod", message);
+}
+
 }  // namespace
 
 extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const mx_int* nrhs,
@@ -160,6 +201,9 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     if (inputs == 4) {
         const mx_size room = sizeof method_field;
         text_status = MXGETSTRING730(&prhs[3], method_field, &room, sizeof method_field);
+        if (text_status == 0 && names_other_interpolation(method_field)) {
+            refuse_other_interpolation(method_field);
+        }
     }
 
     if (!interp::edges_monotonic(x, n)) {

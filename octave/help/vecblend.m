@@ -1,4 +1,4 @@
-% VECBLEND  Piecewise-linear interpolation of one value vector.
+% VECBLEND  Piecewise-linear interpolation and linear extrapolation of one vector.
 %
 %   YI = vecblend (X, Y, XI)
 %   YI = vecblend (X, Y, XI, 'equi')
@@ -6,9 +6,11 @@
 %   Interpolates the values Y, given at the edges X, at every element of the
 %   query array XI. A query before the first edge or beyond the last one is
 %   extended along the first or the last segment (linear extrapolation).
-%   For ordinary finite queries on strictly rising or falling edges that is
-%   what interp1 (X, Y, XI, "linear", "extrap") gives, up to rounding in the
-%   last bits; where the two differ is listed below.
+%   For finite queries within the edges and a few segment widths beyond
+%   them, on strictly rising or falling edges, that is what
+%   interp1 (X, Y, XI, "linear", "extrap") gives, up to rounding in the
+%   last bits. Far outside the edges, with NaN or Inf values, on steps and
+%   on unsorted edges the two differ, as listed below.
 %
 %   Which function, which method:
 %     one vector of values                      vecblend (X, Y, XI)
@@ -17,7 +19,8 @@
 %     edges exactly equally spaced, such as     add 'equi' here, int32 (1)
 %       0:n-1 or integer time stamps            in colblend: the fast path
 %     unequal, nearly equal (linspace, 0:0.1:1) leave METHOD out: the
-%       or repeated edges                       search is right for all
+%       measured time stamps (datenum, POSIX    search is right for all
+%       seconds) or repeated edges
 %     nearest, spline, pchip, or NaN outside    interp1
 %       the edges instead of extrapolation
 %
@@ -40,9 +43,13 @@
 %                         spacing X(2) - X(1). The fast path; exact only
 %                         when the edges are exactly equally spaced (see
 %                         below).
-%               any other text: the search, without a warning. 'spline',
-%                         'nearest', 'linear', 'EQUI' and ' equi' all give
-%                         the linear interpolation of the search.
+%               interp1's names of other interpolations ('spline',
+%                         'nearest', 'pchip', 'cubic', 'previous', 'next',
+%                         'makima', in any case, also with a leading '*')
+%                         are refused: use interp1 for those.
+%               any other text: the search. 'linear', 'EQUI' and
+%                         ' equi' all give the linear interpolation of the
+%                         search.
 %             With three inputs, or five and more, the search is used. A
 %             fourth input that is not a text is refused.
 %
@@ -61,8 +68,8 @@
 %     - A repeated interior edge, X(k) == X(k+1), is a step: a query below
 %       it uses the segment before, a query above it the segment after,
 %       and a query exactly on it gives the value before the step, Y(k)
-%       (the limit from below), where interp1 gives the value after it,
-%       Y(k+1). With X = [0 1 1 2] and Y = [0 1 5 6], the query 1 gives 1
+%       (the limit from below, interp1's "left" value), where interp1
+%       gives the value after it, Y(k+1), unless given "left". With X = [0 1 1 2] and Y = [0 1 5 6], the query 1 gives 1
 %       here and 5 from interp1; 1.5 gives 5.5 from both. With 'equi' (for
 %       which such edges are not equally spaced anyway) the queries that
 %       land in the step's zero-width segment give NaN.
@@ -70,6 +77,20 @@
 %       stamp gives: the last segment has zero width, so every query at or
 %       beyond X(n) gives NaN, with both methods; interp1 extends the
 %       segment before it. Drop the duplicate.
+%     - NaN or Inf values in Y: queries in the two segments beside such a
+%       value give NaN (or Inf) in both, but the edges at their far ends
+%       are taken differently. A query exactly on an edge of rising X uses
+%       the segment below it, so with X = 0:5 and Y = [1 2 NaN 4 5 6] the
+%       query 3 gives NaN here and 4 from interp1, and the query 1 gives 2
+%       here and NaN from interp1. Remove or fill such values first.
+%     - Unsorted X is refused (monotonicity error); interp1 sorts it.
+%       Sort first: [X, i] = sort (X); Y = Y(i).
+%     - Far extrapolation loses digits: the blend Y(k)*w + Y(k+1)*(1 - w)
+%       cancels when |w| is large, so the error grows to about
+%       |w| * eps * max (|Y(k)|, |Y(k+1)|). With Y(1) = 80.33 and
+%       Y(2) = Y(1) + 2^-7, the query 1000 segment widths before X(1) is
+%       341 ulp from the exact line and 5,750 widths before it 5,462 ulp;
+%       interp1 (Y(k) + slope * (q - X(k))) stays within the last bit.
 %     - 'equi' on unequally spaced edges: not the interpolation of the data
 %       (see below and the example); interp1 has no such mode.
 %
@@ -85,14 +106,24 @@
 %       takes the segment from X(1) and X(2) - X(1) and extends that
 %       segment's line (see the example). Edges that are only nearly
 %       equally spaced (linspace, 0:0.1:1, measured time stamps) may put a
-%       query close to an edge into the neighbouring segment, a difference
-%       in the last bits for rounding-level jitter but larger for larger
-%       jitter. When in doubt, leave METHOD out.
+%       query close to an edge into the neighbouring segment. When in doubt,
+%       leave METHOD out. Measured time stamps are never exactly
+%       equally spaced: their spacing X(2) - X(1) is itself rounded (about
+%       4e-7 relative for 10 s datenum stamps, 1e-6 for POSIX seconds at
+%       100 Hz), and the grid's position drifts by that error times the
+%       number of segments: a few thousandths of a width over a day of
+%       10 s datenum stamps, a third of a width over an hour of POSIX
+%       seconds at 100 Hz. Queries that close to an edge go into the
+%       neighbouring segment; on values near 80 with a jitter of 0.5
+%       between samples that is 0.002 from interp1 after a day. Leave
+%       METHOD out for time stamps.
 %
 %   Errors (identifier, when):
 %     MATLAB:vecblend:nargin        fewer than 3 inputs
 %     MATLAB:vecblend:nargout       more than 1 output requested
 %     MATLAB:vecblend:inputType     X, Y or XI not a real, full double array
+%                                   (the message names its class, sparse
+%                                   or complex, and the conversion)
 %     MATLAB:vecblend:edgeShape     X not a row or column of at least 2 values
 %                                   (the message gives the size of X)
 %     MATLAB:vecblend:valueShape    Y with more than one dimension above 1
@@ -102,6 +133,8 @@
 %                                   gives both counts)
 %     MATLAB:vecblend:methodType    exactly four inputs and the fourth is not
 %                                   a text
+%     MATLAB:vecblend:unsupportedMethod  the fourth of four inputs names
+%                                   another interpolation ('spline', ...)
 %     MATLAB:vecblend:tooLarge      a dimension of 2^31 or more
 %     MATLAB:colblend:monotonicity  X neither rising nor strictly falling:
 %                                   "Edge vector must be monotonically

@@ -79,19 +79,133 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %! endif
 %! assert (colblend ([0 1], [1; 2], 0.5), 1.5);
 
+## The one-query rule, vectorised: the search (the largest j with x(j) < q
+## on rising edges, x(j) >= q on falling ones, q on x(1) or x(n) exactly at
+## position 1 or n) or the uniform grid (one division from x(1) and
+## x(2) - x(1)), the clamp to 1..n-1, then the weight and the blend, each
+## operation rounded once. Strictly monotonic edges without NaN.
+%!function r = one_query_rule (x, y, q, uniform)
+%! x = x(:);
+%! q = q(:);
+%! n = numel (x);
+%! if (uniform)
+%!   p = fix ((q - x(1)) / (x(2) - x(1))) + 1;
+%! else
+%!   p = lookup (x, q);
+%!   if (x(1) < x(n))
+%!     on = p >= 1 & x(max (p, 1)) == q;
+%!     p(on) -= 1;
+%!   endif
+%!   p(q == x(1)) = 1;
+%!   p(q == x(n)) = n;
+%! endif
+%! p(isnan (p)) = 1;
+%! k = max (1, min (p, n - 1));
+%! w = 1 - (q - x(k)) ./ (x(k + 1) - x(k));
+%! r = y(k, :) .* w + y(k + 1, :) .* (1 - w);
+%!endfunction
+
+## Bit for bit, any NaN where the rule gives a NaN.
+%!function assert_same_bits (r, want)
+%! assert (size (r), size (want));
+%! nan = isnan (want);
+%! assert (isnan (r), nan);
+%! assert (typecast (r(! nan), "uint64"), typecast (want(! nan), "uint64"));
+%!endfunction
+
+## Edges and queries for the large calls: n edges, unequally spaced or
+## exactly equally spaced, rising or falling; m queries at random, inside
+## and beyond the edges, in order and not, on every 7th edge exactly, NaN
+## and infinite. Past the sizes where the bracket table, the pair table,
+## the blocks and the NaN pass start.
+%!function [edges, q] = large_call_data ()
+%! n = 5000;
+%! m = 60000;
+%! state = rand ("state");
+%! rand ("state", 23);
+%! unequal = cumsum (0.25 + rand (n, 1));
+%! equal = 3 + 0.5 * (0:n - 1)';
+%! edges = {unequal, false; flipud(unequal), false; equal, true; flipud(equal), true};
+%! span = equal(end) - equal(1);
+%! q = [equal(1) - 0.1 * span + 1.2 * span * rand(m / 2, 1);
+%!      sort(equal(1) + span * rand (m / 2 - n, 1));
+%!      unequal(1:7:end); equal(1:7:end); NaN; Inf; -Inf];
+%! q = [q; zeros(m - numel (q), 1) + equal(2)];
+%! rand ("state", state);
+%!endfunction
+
+## Large calls, every method on the edges it is right for, one column and
+## many, 2-D and 3-D tables.
+%!test
+%! [edges, q] = large_call_data ();
+%! n = numel (edges{1, 1});
+%! tables = {sin((1:n)' / 50), cos((1:n)' / 70) * (1:8), reshape(sqrt (1:n * 8), n, 2, 4)};
+%! for e = 1:rows (edges)
+%!   [ex, uniform] = edges{e, :};
+%!   codes = {int32(0)};
+%!   if (uniform)
+%!     codes{end + 1} = int32 (1);
+%!   endif
+%!   for t = 1:numel (tables)
+%!     vals = tables{t};
+%!     for c = 1:numel (codes)
+%!       want = one_query_rule (ex, reshape (vals, n, []), q, codes{c} == 1);
+%!       want = reshape (want, [numel(q), size(vals)(2:end)]);
+%!       assert_same_bits (colblend (ex, vals, q, codes{c}), want);
+%!       assert_same_bits (colblend (ex', vals, q', codes{c}), want);
+%!     endfor
+%!   endfor
+%! endfor
+
+## Where colblend differs from interp1 (..., "linear", "extrap"), as the
+## help says: a step gives the value before it (interp1's "left"), a NaN
+## value takes out the segments beside it with the edge above it,
+## unsorted edges are refused, infinite queries give NaN on segments that
+## do not change sign, a repeated last edge gives NaN at and beyond it, and
+## far extrapolation loses digits to cancellation.
+%!assert (colblend ([0 1 1 2], [0 1 5 6]', 1), interp1 ([0 1 1 2], [0 1 5 6]', 1, "left"))
+%!assert (colblend (0:5, [1 2 NaN 4 5 6]', [1 3]), [2; NaN])
+%!assert (interp1 (0:5, [1 2 NaN 4 5 6]', [1 3]), [NaN 4])
+%!error id=MATLAB:colblend:monotonicity colblend ([3 1 2 0], [6 2 4 0]', 1.5)
+%!assert (colblend (0:3, [0 1 5 6]', [Inf -Inf]), [NaN; NaN])
+%!assert (colblend ([0 1 2 2], [0 1 2 3]', [1.5 2 2.5]), [1.5; NaN; NaN])
+%!test
+%! y1 = 80 + 1/3;
+%! exact = y1 - 2^-7 * 5750;
+%! err = abs (colblend ([0 1], [y1; y1 + 2^-7], -5750) - exact);
+%! assert (err > 100 * eps (exact) && err < 5751 * eps (y1));
+
 ## Three channels sampled at the same uneven times, resampled at once onto a
-## regular grid. The edges are unequally spaced, so the method is left out:
-## the search is right for any edges.
+## regular grid that reaches beyond the samples at both ends (linear
+## extrapolation), and compared with interp1. The edges are unequally
+## spaced, so the method is left out: the search is right for any edges.
 %!demo
-%! t = cumsum ([0, 0.3 + 0.4 * rand(1, 20)]);
-%! channels = [sin(t); cos(t); 0.5 * sin(2 * t)]';    # one row per time
-%! fine = linspace (t(1), t(end), 200);
-%! resampled = colblend (t, channels, fine);         # 200-by-3
+%! t = [0 0.4 1.1 1.5 2.2 2.6 3.3 3.9 4.4 5];
+%! channels = [sin(t); cos(t); 0.5 * sin(2 * t)]';   # one row per time
+%! fine = -0.5:0.25:5.5;                               # beyond both ends
+%! resampled = colblend (t, channels, fine);          # 25-by-3
+%! disp ("   time      sin       cos    sin(2t)/2");
+%! disp ([fine(1:4:end)', resampled(1:4:end, :)]);
+%! theirs = interp1 (t, channels, fine, "linear", "extrap");
+%! printf ("largest difference from interp1: %g\n", max (abs (resampled(:) - theirs(:))));
 %! ## Nothing to plot on where Octave has no graphics toolkit.
 %! if (! isempty (available_graphics_toolkits ()))
 %!   warning ("off", "Octave:gnuplot-graphics", "local");
-%!   plot (t, channels, "o", fine, resampled, "-");
-%!   legend ("sin", "cos", "sin 2t / 2");
-%!   title ("colblend: three channels resampled onto a regular grid");
+%!   h = plot (fine, resampled, "-", t, channels, "o");
+%!   for c = 1:3                                   # a channel's line and markers alike
+%!     set (h(3 + c), "color", get (h(c), "color"));
+%!   endfor
+%!   legend (h(1:3), "sin", "cos", "sin 2t / 2");
+%!   title ("colblend: three channels resampled, extrapolated at both ends");
 %! endif
+
+## A step: the time stamp 2 twice, with the values before and after a jump.
+## A query on it gives the value before the jump, as interp1 (..., "left").
+%!demo
+%! t = [0 1 2 2 3 4];
+%! level = [0 1 2 7 8 9]';
+%! q = [1.5 2 2.5 5];
+%! ours = colblend (t, level, q);
+%! theirs = interp1 (t, level, q(:), "linear", "extrap");
+%! printf ("query %4g: colblend %g, interp1 %g\n", [q; ours'; theirs']);
 */

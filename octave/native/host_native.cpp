@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
 #include <memory_resource>
 #endif
@@ -210,6 +211,12 @@ mx_int MXISINT32(const mx_handle* array) { return input_of(array).value->is_int3
 mx_int MXISCHAR(const mx_handle* array) { return input_of(array).value->is_char_matrix() ? 1 : 0; }
 mx_int MXISCOMPLEX(const mx_handle* array) { return input_of(array).value->iscomplex() ? 1 : 0; }
 mx_int MXISSPARSE(const mx_handle* array) { return input_of(array).value->issparse() ? 1 : 0; }
+
+mx_int MXGETCLASSNAME(const mx_handle* array, char* field, mx_textlen field_len)
+{
+    const std::string name = input_of(array).value->class_name();
+    return host_texts::copy_class_name(name.c_str(), field, field_len);
+}
 
 // The same prefix as Octave's MEX interface puts in front of a message.
 void MEXERRMSGIDANDTXT(const char* id, const char* message, mx_textlen id_len, mx_textlen message_len)

@@ -59,16 +59,120 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!error id=MATLAB:colblend:monotonicity vecblend ([1 1 2], y, 2)
 %!error id=MATLAB:colblend:monotonicity vecblend ([0 1 0.5], y, 2, "equi")
 
-## A noisy series resampled onto a grid four times finer.
+## The one-query rule, vectorised: the search (the largest j with x(j) < q
+## on rising edges, x(j) >= q on falling ones, q on x(1) or x(n) exactly at
+## position 1 or n) or the uniform grid (one division from x(1) and
+## x(2) - x(1)), the clamp to 1..n-1, then the weight and the blend, each
+## operation rounded once. Strictly monotonic edges without NaN.
+%!function r = one_query_rule (x, y, q, uniform)
+%! x = x(:);
+%! q = q(:);
+%! n = numel (x);
+%! if (uniform)
+%!   p = fix ((q - x(1)) / (x(2) - x(1))) + 1;
+%! else
+%!   p = lookup (x, q);
+%!   if (x(1) < x(n))
+%!     on = p >= 1 & x(max (p, 1)) == q;
+%!     p(on) -= 1;
+%!   endif
+%!   p(q == x(1)) = 1;
+%!   p(q == x(n)) = n;
+%! endif
+%! p(isnan (p)) = 1;
+%! k = max (1, min (p, n - 1));
+%! w = 1 - (q - x(k)) ./ (x(k + 1) - x(k));
+%! r = y(k, :) .* w + y(k + 1, :) .* (1 - w);
+%!endfunction
+
+## Bit for bit, any NaN where the rule gives a NaN.
+%!function assert_same_bits (r, want)
+%! assert (size (r), size (want));
+%! nan = isnan (want);
+%! assert (isnan (r), nan);
+%! assert (typecast (r(! nan), "uint64"), typecast (want(! nan), "uint64"));
+%!endfunction
+
+## Edges and queries for the large calls: n edges, unequally spaced or
+## exactly equally spaced, rising or falling; m queries at random, inside
+## and beyond the edges, in order and not, on every 7th edge exactly, NaN
+## and infinite. Past the sizes where the bracket table, the pair table,
+## the blocks and the NaN pass start.
+%!function [edges, q] = large_call_data ()
+%! n = 5000;
+%! m = 60000;
+%! state = rand ("state");
+%! rand ("state", 23);
+%! unequal = cumsum (0.25 + rand (n, 1));
+%! equal = 3 + 0.5 * (0:n - 1)';
+%! edges = {unequal, false; flipud(unequal), false; equal, true; flipud(equal), true};
+%! span = equal(end) - equal(1);
+%! q = [equal(1) - 0.1 * span + 1.2 * span * rand(m / 2, 1);
+%!      sort(equal(1) + span * rand (m / 2 - n, 1));
+%!      unequal(1:7:end); equal(1:7:end); NaN; Inf; -Inf];
+%! q = [q; zeros(m - numel (q), 1) + equal(2)];
+%! rand ("state", state);
+%!endfunction
+
+## Large calls: the search on every edge vector, 'equi' on the equally
+## spaced ones, queries as a column and as a matrix.
+%!test
+%! [edges, q] = large_call_data ();
+%! n = numel (edges{1, 1});
+%! vals = sin ((1:n)' / 50);
+%! for e = 1:rows (edges)
+%!   [ex, uniform] = edges{e, :};
+%!   methods = {{}};
+%!   if (uniform)
+%!     methods{end + 1} = {"equi"};
+%!   endif
+%!   for m = 1:numel (methods)
+%!     want = one_query_rule (ex, vals, q, ! isempty (methods{m}));
+%!     assert_same_bits (vecblend (ex, vals, q, methods{m}{:}), want);
+%!     assert_same_bits (vecblend (ex', vals', reshape (q, 100, []), methods{m}{:}), reshape (want, 100, []));
+%!   endfor
+%! endfor
+
+## Where vecblend differs from interp1 (..., "linear", "extrap"), as the
+## help says (see colblend for the reasons).
+%!assert (vecblend ([0 1 1 2], [0 1 5 6], 1), interp1 ([0 1 1 2], [0 1 5 6], 1, "left"))
+%!assert (vecblend (0:5, [1 2 NaN 4 5 6], [1 3]), [2 NaN])
+%!error id=MATLAB:colblend:monotonicity vecblend ([3 1 2 0], [6 2 4 0], 1.5)
+%!assert (vecblend (0:3, [0 1 5 6], [Inf -Inf]), [NaN NaN])
+%!assert (vecblend ([0 1 2 2], [0 1 2 3], [1.5 2 2.5], "equi"), [1.5 NaN NaN])
+
+## interp1's other methods are refused rather than given linearly.
+%!error id=MATLAB:vecblend:unsupportedMethod vecblend (x, y, 2, "spline")
+%!error id=MATLAB:vecblend:unsupportedMethod vecblend (x, y, 2, "*Nearest")
+%!assert (vecblend (x, y, 2, "linear"), 32.5)
+
+## A noisy series on a grid four times finer, extended half a unit beyond
+## both ends, and compared with interp1. The samples are exactly equally
+## spaced, so 'equi' (the fast path) gives the same as the search.
 %!demo
 %! t = 0:0.5:10;
-%! noisy = sin (t) + 0.2 * randn (size (t));
-%! fine = 0:0.125:10;
+%! noisy = sin (t) + 0.2 * cos (7 * t);
+%! fine = -0.5:0.125:10.5;
+%! yi = vecblend (t, noisy, fine, "equi");
+%! disp ("   time     value");
+%! disp ([fine(1:12:end)', yi(1:12:end)']);
+%! printf ("largest difference from interp1: %g, from the search: %g\n", ...
+%!         max (abs (yi - interp1 (t, noisy, fine, "linear", "extrap"))), ...
+%!         max (abs (yi - vecblend (t, noisy, fine))));
 %! ## Nothing to plot on where Octave has no graphics toolkit.
 %! if (! isempty (available_graphics_toolkits ()))
 %!   warning ("off", "Octave:gnuplot-graphics", "local");
-%!   plot (t, noisy, "o", fine, vecblend (t, noisy, fine, "equi"), "-");
-%!   legend ("noisy samples", "vecblend, uniform grid");
-%!   title ("vecblend: a noisy series on a finer grid");
+%!   h = plot (fine, yi, "-", t, noisy, "o");
+%!   set (h(2), "color", get (h(1), "color"));
+%!   legend (h, "vecblend, uniform grid", "samples");
+%!   title ("vecblend: a series on a finer grid, extrapolated at both ends");
 %! endif
+
+## The uniform grid on edges that are not equally spaced: it assumes the
+## spacing x(2) - x(1), so the query 2 lands in the segment from 3 to 7.
+%!demo
+%! x = [0 1 3 7];
+%! y = [10 20 45 30];
+%! printf ("search %g, equi %g, interp1 %g\n", vecblend (x, y, 2), ...
+%!         vecblend (x, y, 2, "equi"), interp1 (x, y, 2));
 */

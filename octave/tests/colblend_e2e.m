@@ -129,6 +129,28 @@ function f = refusals ()
     f += expect_error (cases{i, 1}, cases{i, 2}, ["MATLAB:colblend:" cases{i, 3}], "colblend");
   endfor
 
+  % A class refusal names what it got and, where there is one, the
+  % conversion that fixes it.
+  must = "must be a real, full double array: it is ";
+  types = {
+    "single edges",           @() colblend (single (x), y, xi),       ["Input 1 (edge vector) " must "a single array; double(X) converts it."]
+    "int32 table",            @() colblend (x, int32 (y), xi),        ["Input 2 (value table) " must "an int32 array; double(Y) converts it."]
+    "uint8 queries",          @() colblend (x, y, uint8 (1)),         ["Input 3 (query vector) " must "a uint8 array; double(XI) converts it."]
+    "logical queries",        @() colblend (x, y, true),              ["Input 3 (query vector) " must "a logical array; double(XI) converts it."]
+    "complex, zero imaginary", @() colblend (complex (x, 0), y, xi),  ["Input 1 (edge vector) " must "a complex double array; real(X) converts it if its imaginary part is zero."]
+    "complex single",         @() colblend (complex (single (x), 0), y, xi), ["Input 1 (edge vector) " must "a complex single array; double(real(X)) converts it if its imaginary part is zero."]
+    "sparse table",           @() colblend (x, sparse (y), xi),       ["Input 2 (value table) " must "a sparse double array; full(Y) converts it."]
+    "sparse logical queries", @() colblend (x, y, sparse (true)),     ["Input 3 (query vector) " must "a sparse logical array; double(full(XI)) converts it."]
+    "cell queries",           @() colblend (x, y, {1}),               ["Input 3 (query vector) " must "a cell array; cell2mat(XI) converts a cell of numbers."]
+    "struct table",           @() colblend (x, struct ("a", 1), xi),  ["Input 2 (value table) " must "a struct array."]
+    "char queries",           @() colblend (x, y, "1.5"),             ["Input 3 (query vector) " must "a char array (a text); str2double(XI) reads the number in it."]
+    "function handle",        @() colblend (@sin, y, xi),             ["Input 1 (edge vector) " must "of class function_handle."]
+  };
+  for i = 1:rows (types)
+    f += expect_error (["message of " types{i, 1}], types{i, 2}, "MATLAB:colblend:inputType", ...
+                       "colblend", types{i, 3});
+  endfor
+
   % The messages that say what to do, exactly.
   hint = "use int32(1) for the uniform grid, or leave it out.";
   messages = {

@@ -23,7 +23,13 @@ out="$work/matlab"
 cd "$work"
 "$octave" --no-gui --norc --no-history --quiet --eval "
   addpath('$root/octave');
-  build_mex('$out');"
+  log = evalc ('build_mex (''$out'')');
+  % A line as each file starts and one that says where the modules went;
+  % nothing but the modules and their help in the folder.
+  assert (! isempty (strfind (log, 'build_mex: compiling colblend')), log);
+  assert (! isempty (strfind (log, ['are in $out'])), log);
+  files = dir ('$out');
+  assert (sort ({files(! [files.isdir]).name}), {'colblend.m', 'colblend.mex', 'vecblend.m', 'vecblend.mex'});"
 # The worked examples, through both modules and both methods, and the golden
 # table, from the files that build_mex made.
 examples="
@@ -40,9 +46,7 @@ examples="
   exit (golden_e2e () > 0);"
 "$octave" --no-gui --norc --no-history --quiet --eval "$examples"
 if [ "$(uname -m)" = x86_64 ]; then
-  units=""
-  [ -f "$out/kernels_avx2.o" ] && units="--unit $out/kernels_avx2.o"
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 $units "$out"/*.mex
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex
 fi
 if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
   echo "the worked examples and the golden table as a processor without AVX: $BLEND_NO_AVX2_RUN"

@@ -70,13 +70,19 @@ function failures = package_check (install_root, modules)
     printf ("FAIL citation linblend:\n%s\n", cite);
     failures += 1;
   endif
-  % Each function's demo runs from the installed self-test file.
+  % Each function's demos run from the installed self-test file (one at a
+  % time: demo asks for a key between them), and the first prints values
+  % and the largest difference from interp1.
   for i = 1:numel (modules)
-    shown = evalc (["demo " modules{i}]);
-    if (isempty (strfind (shown, [modules{i} " example 1:"])) || ! isempty (strfind (shown, "failed")))
-      printf ("FAIL demo %s:\n%s\n", modules{i}, shown);
-      failures += 1;
-    endif
+    for k = 1:2
+      shown = evalc (sprintf ("demo ('%s', %d)", modules{i}, k));
+      if (isempty (strfind (shown, sprintf ("%s example %d:", modules{i}, k))) ...
+          || ! isempty (strfind (shown, "failed"))
+          || (k == 1 && isempty (strfind (shown, "largest difference from interp1"))))
+        printf ("FAIL demo %s %d:\n%s\n", modules{i}, k, shown);
+        failures += 1;
+      endif
+    endfor
   endfor
   for i = 1:numel (modules)
     failures += feval ([modules{i} "_e2e"]);

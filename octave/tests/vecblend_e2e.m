@@ -44,6 +44,9 @@ function f = method_texts ()
     "capitals",                   {"EQUI"},               32.5
     "leading blank",              {" equi"},              32.5
     "another word",               {"linear"},             32.5
+    "*linear",                    {"*linear"},            32.5
+    "a longer word than spline",  {"splines"},            32.5
+    "spline as a fifth input",    {"x", "spline"},        32.5
     "equi and more",              {"equinox"},            32.5
     "equi, blanks, x at 11",      {"equi      x"},        32.5
     "equi and a NUL",             {["equi" char(0)]},     32.5
@@ -152,6 +155,16 @@ function f = refusals ()
     "double method",          @() vecblend (x, y, 2, 1),                "methodType"
     "int32 method",           @() vecblend (x, y, 2, int32 (1)),        "methodType"
     "cell method",            @() vecblend (x, y, 2, {"equi"}),         "methodType"
+    % interp1's names of other interpolations: no linear result in their name
+    "spline",                 @() vecblend (x, y, 2, "spline"),         "unsupportedMethod"
+    "nearest",                @() vecblend (x, y, 2, "nearest"),        "unsupportedMethod"
+    "pchip",                  @() vecblend (x, y, 2, "pchip"),          "unsupportedMethod"
+    "cubic",                  @() vecblend (x, y, 2, "cubic"),          "unsupportedMethod"
+    "previous",               @() vecblend (x, y, 2, "previous"),       "unsupportedMethod"
+    "next",                   @() vecblend (x, y, 2, "next"),           "unsupportedMethod"
+    "makima",                 @() vecblend (x, y, 2, "makima"),         "unsupportedMethod"
+    "Spline, any case",       @() vecblend (x, y, 2, "Spline"),         "unsupportedMethod"
+    "*nearest",               @() vecblend (x, y, 2, "*nearest"),       "unsupportedMethod"
     % More than one output, before anything about the inputs
     "two outputs",            @() call_with_outputs (2, @() vecblend (x, y, 2)), "nargout"
     "two outputs, equi",      @() call_with_outputs (2, @() vecblend (x, y, 2, "equi")), "nargout"
@@ -182,6 +195,12 @@ function f = refusals ()
                   "Input 2 (value vector) must hold at least one value per edge: it holds 3 values for 4 edges."
     "methodType", @() vecblend (x, y, 2, int32 (1)), ...
                   "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."
+    "unsupportedMethod", @() vecblend (x, y, 2, "spline"), ...
+                  ["Input 4 names the interpolation 'spline', which vecblend does not do: it " ...
+                   "interpolates linearly and extrapolates linearly. Leave input 4 out (or give " ...
+                   "'equi' for exactly equally spaced edges), or call interp1 (X, Y, XI, 'spline')."]
+    "inputType",  @() vecblend (x, sparse (y), 2), ...
+                  "Input 2 (value vector) must be a real, full double array: it is a sparse double array; full(Y) converts it."
   };
   for i = 1:rows (messages)
     f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...

@@ -1,7 +1,8 @@
 % Where the help texts say the modules differ from
 % interp1 (..., "linear", "extrap"), checked by calling both: infinite
-% queries, a step (a repeated interior edge), a repeated last edge and the
-% uniform grid on unequally spaced edges. blend (x, y, q, uniform) calls the
+% queries, a step (a repeated interior edge, interp1's "left" value), a
+% repeated last edge, NaN and Inf values, unsorted edges, far extrapolation,
+% the uniform grid on unequally spaced edges and on measured time stamps. blend (x, y, q, uniform) calls the
 % module with the values y at the edges x, returning a result of q's size.
 % Returns the number of failures.
 function f = interp1_differences (module, blend)
@@ -39,6 +40,7 @@ function f = interp1_differences (module, blend)
   f += expect_equal ([module ", step, uniform grid"], blend (x, y, q, true), ...
                      [0.5, 1 - 2^-20, NaN, NaN, NaN, 6, 7]);
   f += expect_equal ("interp1, step", extrap (x, y, [1 1.5]), [5 5.5]);
+  f += expect_equal ("interp1 left, step", interp1 (x, y, 1, "linear", "left"), 1);
 
   % A repeated last edge: NaN at and beyond it with both methods; interp1
   % extends the segment before it.
@@ -57,4 +59,70 @@ function f = interp1_differences (module, blend)
   f += expect_equal ([module ", unequal spacing, uniform grid"], blend (x, y, 2, true), 48.75);
   f += expect_equal ([module ", unequal spacing, search"], blend (x, y, 2, false), 32.5);
   f += expect_equal ("interp1, unequal spacing", extrap (x, y, 2), 32.5);
+
+  % A NaN value: NaN in the two segments beside it, in both. On the edges at
+  % their far ends the search takes the segment below (rising edges), so the
+  % query 3 gives NaN here and 4 from interp1, and the query 1 gives 2 here
+  % and NaN from interp1.
+  x = 0:5;
+  y = [1 2 NaN 4 5 6];
+  q = [0.5 1 1.5 2 2.5 3 3.5];
+  f += expect_equal ([module ", NaN value, search"], blend (x, y, q, false), [1.5 2 NaN NaN NaN NaN 4.5]);
+  f += expect_equal ("interp1, NaN value", extrap (x, y, q), [1.5 NaN NaN NaN NaN 4 4.5]);
+
+  % Unsorted edges are refused; interp1 sorts them.
+  f += expect_error ([module ", unsorted edges"], @() blend ([3 1 2 0], [6 2 4 0], 1.5, false), ...
+                     "MATLAB:colblend:monotonicity", module);
+  f += expect_equal ("interp1, unsorted edges", extrap ([3 1 2 0], [6 2 4 0], 1.5), 3);
+
+  % Far extrapolation: y(k)*w + y(k+1)*(1 - w) cancels when |w| is large,
+  % so the error grows to about |w|*eps*max(|y(k)|, |y(k+1)|), where
+  % interp1 stays within the last bit. Here the exact line, y1 - d*k, is a
+  % double operation rounded once.
+  y1 = 80 + 1/3;
+  d = 2^-7;
+  k = [10 1000 5750 1e4];
+  want = y1 - d * k;
+  got = blend ([0 1], [y1, y1 + d], -k, false);
+  ulps = abs (got - want) ./ eps (want);
+  bound = (k + 1) .* eps (y1 + d);
+  if (any (abs (got - want) > bound) || ulps(3) < 100)
+    printf ("FAIL %s, far extrapolation: %s ulp at %s widths\n", module, mat2str (ulps), mat2str (k));
+    f += 1;
+  endif
+  theirs = abs (extrap ([0 1], [y1, y1 + d], -k) - want) ./ eps (want);
+  if (any (theirs > 1))
+    printf ("FAIL interp1, far extrapolation: %s ulp\n", mat2str (theirs));
+    f += 1;
+  endif
+
+  % Measured time stamps: the spacing x(2) - x(1) is itself rounded, and
+  % the uniform grid's position drifts by that error times the number of
+  % segments. 10 s datenum stamps over a day drift by a few thousandths of
+  % a width, POSIX seconds at 100 Hz over an hour by about a third, so
+  % queries near an edge go into the neighbouring segment. The search
+  % stays within the last bits of interp1.
+  t = datenum (2024, 3, 1) + (0:8639) * 10 / 86400;
+  f += expect_drift ("datenum, 10 s, one day", t, 1e-3, 0.05);
+  f += expect_drift ("POSIX seconds, 100 Hz, one hour", 1.7e9 + (0:359999) / 100, 0.1, 1);
+  % Values near 80 with a sample-to-sample jitter of 0.5, as measured data.
+  y = 80 + 6 * sin ((0:8639) * (2 * pi / 360)) + 0.5 * (-1) .^ (0:8639);
+  near = t(2:end-1) - 1e-3 * (t(2) - t(1));
+  grid_error = max (abs (blend (t, y, near, true) - extrap (t, y, near)));
+  search_error = max (abs (blend (t, y, near, false) - extrap (t, y, near)) ./ eps (80));
+  if (grid_error < 1e-3 || search_error > 4)
+    printf ("FAIL %s, datenum stamps: uniform grid %g from interp1, search %g ulp\n", ...
+            module, grid_error, search_error);
+    f += 1;
+  endif
+endfunction
+
+% Counts 1 failure unless the uniform grid's position of the edges T drifts
+% by more than LOW and less than HIGH segment widths.
+function f = expect_drift (name, t, low, high)
+  drift = max (abs ((t - t(1)) / (t(2) - t(1)) - (0:numel (t) - 1)));
+  f = drift <= low || drift >= high;
+  if (f)
+    printf ("FAIL time stamps, %s: drift %g widths, expected %g to %g\n", name, drift, low, high);
+  endif
 endfunction
