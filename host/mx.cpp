@@ -6,6 +6,8 @@
 #include "huge_pages.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,6 +23,8 @@ constexpr unsigned char guard_pattern = 0xA5;
 unsigned char fill_byte = 0;
 std::size_t live_count = 0;
 std::vector<array*>* creation_log = nullptr;
+std::size_t result_limit = SIZE_MAX;
+detail::error_exit_function error_exit = nullptr;
 
 std::size_t element_size(array_class cls)
 {
@@ -50,6 +54,7 @@ struct array {
 
 namespace detail {
 void set_creation_log(std::vector<array*>* log) { creation_log = log; }
+void set_error_exit(error_exit_function exit) { error_exit = exit; }
 }  // namespace detail
 
 namespace {
@@ -110,6 +115,32 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
     if (fill) std::memset(a->data, fill_byte, a->bytes);
     ++live_count;
     return a;
+}
+
+// Raises "MATLAB:nomem" when a result of these extents would hold more
+// bytes than the limit; checked before any object is made, since the error
+// exit does not return.
+void check_result_limit(mx_size ndim, const mx_size* dims, array_class cls)
+{
+    const std::size_t size = element_size(cls);
+    std::size_t elements = 1;
+    bool over = false;
+    for (mx_size i = 0; i < ndim; ++i) {
+        const std::size_t e = dims[i] > 0 ? static_cast<std::size_t>(dims[i]) : 0;
+        if (e == 0) return;
+        if (elements > SIZE_MAX / size / e) over = true;
+        else elements *= e;
+    }
+    if (!over && elements * size <= result_limit) return;
+    char message[160];
+    if (over) {
+        std::snprintf(message, sizeof message, "Out of memory: a result of more elements than a size_t counts.");
+    } else {
+        std::snprintf(message, sizeof message, "Out of memory: a result of %zu elements, %zu bytes, is over the limit of %zu bytes.",
+                      elements, elements * size, result_limit);
+    }
+    if (error_exit == nullptr) throw std::bad_alloc();
+    error_exit("MATLAB:nomem", message);
 }
 
 }  // namespace
@@ -200,6 +231,7 @@ bool guards_intact(const array* a)
 }
 
 void set_fill_byte(unsigned char byte) { fill_byte = byte; }
+void set_result_limit(std::size_t bytes) { result_limit = bytes; }
 std::size_t live_arrays() { return live_count; }
 
 }  // namespace subhost
@@ -238,6 +270,7 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     subhost::array_options options;
     options.cls = static_cast<array_class>(*class_id);
     options.complex = *complexity != 0;
+    if (subhost::result_limit != SIZE_MAX) subhost::check_result_limit(*ndim, dims, options.cls);
     // As a fast host makes a result: no zero fill, and on Linux huge pages
     // advised for a large one (as the native Octave binding does).
     array* a = subhost::make_array(std::vector<mx_size>(dims, dims + *ndim), options,
