@@ -590,6 +590,39 @@ TEST_F(ColblendGateway, Refusals)
     }
 }
 
+// A message that describes a long dimension list outgrows the gateway's
+// 320-character message buffer: it reaches the host cut there, each
+// character of it the message's own, nothing written past the buffer.
+TEST_F(ColblendGateway, LongRefusalsAreCutAtTheMessageBuffersEnd)
+{
+    constexpr std::size_t capacity = 320;
+    struct long_case {
+        const char* name;
+        std::size_t ones;  // leading dimensions of 1
+        mx_size last;
+    };
+    const long_case cases[] = {
+        {"318 characters", 47, 2},
+        {"exactly 320 characters", 47, 222},
+        {"321 characters", 47, 2222},
+        {"323 characters", 48, 2},
+        {"383 characters", 60, 2},
+    };
+    for (const long_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<mx_size> dims(c.ones, 1);
+        dims.push_back(c.last);
+        const std::vector<double> values(static_cast<std::size_t>(c.last), 0.0);
+        const std::string full = "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is " +
+                                 blendtest::dims_text(dims) + ".";
+        inputs in;
+        fill(in, {double_array(dims, values), table(), queries()});
+        const blendtest::result r = call(in);
+        expect_error(r, "MATLAB:colblend:edgeShape");
+        EXPECT_EQ(r.r.error_message, full.substr(0, capacity));
+    }
+}
+
 // Extents just below 2^31 pass every check: the host, allowed results of
 // 1 MB at most, stops the call when the gateway creates the result, which
 // must have exactly the elements named.

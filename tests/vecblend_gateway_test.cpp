@@ -443,6 +443,18 @@ const refusal_case refusals[] = {
     {"edges 1-by-2^31",
      [](inputs& in) { in.add(unbacked({1, two_31})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
      "MATLAB:vecblend:tooLarge"},
+    // Past 2^31 edges the value count saturates too: as many values as
+    // edges is a size refusal, never a count refusal.
+    {"edges and values 2^31 + 1",
+     [](inputs& in) {
+         in.add(unbacked({1, two_31 + 1})).add(unbacked({two_31 + 1, 1})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:tooLarge", "Input 1 (edge vector) has a dimension of 2^31 or more."},
+    {"edges 2^32 + 2, values 2^40",
+     [](inputs& in) {
+         in.add(unbacked({(two_31 << 1) + 2, 1})).add(unbacked({1, mx_size{1} << 40})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:tooLarge", "Input 1 (edge vector) has a dimension of 2^31 or more."},
     {"values 2^31-by-1",
      [](inputs& in) { in.add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
      "MATLAB:vecblend:tooLarge"},
