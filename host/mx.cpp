@@ -13,9 +13,44 @@
 #include <new>
 #include <stdexcept>
 
+// Under AddressSanitizer the bytes around an array's data are poisoned as
+// well as filled with the guard pattern: a read past either end stops the
+// run where it happens, as a write does. The guard checks lift the poison
+// while they read.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUBHOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUBHOST_ASAN 1
+#endif
+#endif
+#if defined(SUBHOST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace subhost {
 
 namespace {
+
+void poison(const void* at, std::size_t bytes)
+{
+#if defined(SUBHOST_ASAN)
+    __asan_poison_memory_region(at, bytes);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
+void unpoison(const void* at, std::size_t bytes)
+{
+#if defined(SUBHOST_ASAN)
+    __asan_unpoison_memory_region(at, bytes);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
 
 constexpr std::size_t guard_bytes = 64;  // a multiple of 16: keeps the data's alignment
 constexpr unsigned char guard_pattern = 0xA5;
@@ -50,7 +85,24 @@ struct array {
     void* storage;        // what malloc gave, block rounded up to 16 bytes inside it
     unsigned char* block; // guard, offset, data, guard
     unsigned char* data;
+    std::size_t storage_bytes;  // what was asked of malloc
 };
+
+namespace {
+
+// Everything of the allocation but the data: the alignment slack, the guards
+// and the bytes of the offset.
+void poison_guards(const array* a)
+{
+    const auto* start = static_cast<const unsigned char*>(a->storage);
+    poison(start, static_cast<std::size_t>(a->data - start));
+    const unsigned char* past = a->data + a->bytes;
+    poison(past, a->storage_bytes - static_cast<std::size_t>(past - start));
+}
+
+void unpoison_storage(const array* a) { unpoison(a->storage, a->storage_bytes); }
+
+}  // namespace
 
 namespace detail {
 void set_creation_log(std::vector<array*>* log) { creation_log = log; }
@@ -88,7 +140,7 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
         throw std::invalid_argument("array too large to allocate; give options.backed");
     }
 
-    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr, nullptr};
+    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr, nullptr, 0};
     if (options.borrowed != nullptr) {
         a->held = claimed;
         a->bytes = claimed * element_size(options.cls);
@@ -99,7 +151,8 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
     a->bytes = held * element_size(options.cls);
     const std::size_t total = (guard_bytes + options.offset + a->bytes + guard_bytes + 15) / 16 * 16;
     // Aligned by hand: not every C library has aligned_alloc (Windows has not).
-    a->storage = std::malloc(total + 15);
+    a->storage_bytes = total + 15;
+    a->storage = std::malloc(a->storage_bytes);
     if (a->storage == nullptr) {
         delete a;
         throw std::bad_alloc();
@@ -113,6 +166,7 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
     std::memset(a->data + a->bytes, guard_pattern,
                 total - static_cast<std::size_t>(a->data - a->block) - a->bytes);
     if (fill) std::memset(a->data, fill_byte, a->bytes);
+    poison_guards(a);
     ++live_count;
     return a;
 }
@@ -153,6 +207,7 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
 void destroy_array(array* a)
 {
     if (a == nullptr) return;
+    if (a->storage != nullptr) unpoison_storage(a);
     std::free(a->storage);
     delete a;
     --live_count;
@@ -221,13 +276,16 @@ bool guards_intact(const array* a)
     if (a->block == nullptr) return true;  // borrowed data have no guards
     const unsigned char* front = a->block;
     const unsigned char* back = a->data + a->bytes;
+    unpoison_storage(a);
+    bool intact = true;
     for (std::size_t i = 0; i < static_cast<std::size_t>(a->data - a->block); ++i) {
-        if (front[i] != guard_pattern) return false;
+        if (front[i] != guard_pattern) intact = false;
     }
     for (std::size_t i = 0; i < guard_bytes; ++i) {
-        if (back[i] != guard_pattern) return false;
+        if (back[i] != guard_pattern) intact = false;
     }
-    return true;
+    poison_guards(a);
+    return intact;
 }
 
 void set_fill_byte(unsigned char byte) { fill_byte = byte; }
