@@ -75,13 +75,17 @@ TEST(HostArrays, WritesPastEitherEndShowInTheGuards)
     }
 }
 #else
-// One element read just outside the data, as a kernel would read it.
+// One element read just outside the data, as a kernel would read it (by
+// bytes, since data 4 bytes off a boundary are no aligned doubles).
 template <class T>
 T read_outside(subhost::array* a, bool after)
 {
-    const T* data = static_cast<const T*>(subhost::data_of(a));
-    const volatile T* at = after ? data + subhost::element_count(a) : data - 1;
-    return *at;
+    const auto* data = static_cast<const unsigned char*>(subhost::data_of(a));
+    const unsigned char* at = after ? data + subhost::element_count(a) * sizeof(T) : data - sizeof(T);
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    volatile T sink = value;
+    return sink;
 }
 
 TEST(HostArrays, ReadsPastEitherEndStopTheSanitizer)
