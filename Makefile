@@ -253,12 +253,38 @@ test-windows: deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-# Every suite of the native x86-64 build run under qemu-user as a processor
-# without AVX2 (Nehalem): the automatic choice must be SSE2, no AVX2
-# instruction may run, and every test must pass (the AVX2 rows skip
-# themselves). GoogleTest is the machine's own.
+# Every build kind that users make, run as a processor without AVX (qemu-user,
+# Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may
+# run, whatever the flags. Each kind's module files are read as well
+# (tests/check_isa_separation.sh):
+#   - the CMake build at -O2, every suite; its kernel-path, lanes and golden
+#     suites again as a processor with AVX but not AVX2 (SandyBridge);
+#   - the CMake build at Debug (-O0) and with LTO, every suite, or with
+#     NO_AVX2_QUICK=1 (as CI runs them) the kernel, gateway and golden suites
+#     and the module-file checks;
+#   - the package as pkg install builds it with mkoctfile's own flags, with
+#     CXXFLAGS="-O0 -g" and with LTO, each installed and checked
+#     (package_test.sh), and build_mex's MEX files (matlab_recipe.sh).
+# GoogleTest is the machine's own. OpenBLAS is told the emulated processor:
+# a machine may set OPENBLAS_CORETYPE to its own, whose kernels would then
+# die under the emulator inside Octave's own code.
 NO_AVX2_BUILD ?= build-no-avx2
-NO_AVX2_PACKAGES := cmake make g++ qemu-user libgtest-dev
+NO_AVX2_PACKAGES := cmake make g++ qemu-user libgtest-dev octave $(OCTAVE_DEV)
+NO_AVX_RUN := env OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem
+NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
+                     -DBLEND_GTEST_FROM_SOURCE=OFF
+LTO_FLAGS := -flto=auto -ffat-lto-objects
+NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
+                         golden_results_test lanes_test locators_test one_column_test many_columns_test
+NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode)
+
+# $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
+define no_avx2_cmake
+	cmake -S . -B $(1) $(NO_AVX2_TOOLCHAIN) $(2) $(CMAKE_FLAGS)
+	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(NO_AVX2_QUICK_TARGETS))
+	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	  $(if $(3),-R '$(NO_AVX2_QUICK_TESTS)')
+endef
 
 .PHONY: deps-no-avx2 test-no-avx2
 
@@ -267,12 +293,24 @@ deps-no-avx2:
 
 test-no-avx2: deps-no-avx2
 	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }
-	cmake -S . -B $(NO_AVX2_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
-	  -DBLEND_GTEST_FROM_SOURCE=OFF $(CMAKE_FLAGS)
-	cmake --build $(NO_AVX2_BUILD) -j $(JOBS)
-	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(NO_AVX2_BUILD) --output-on-failure -j $(JOBS)
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD),,)
+	@echo "== the kernel-path, lanes and golden suites as a processor with AVX but not AVX2"
+	for t in kernel_paths_test lanes_test golden_results_test; do \
+	  BLEND_EXPECTED_PATH=SSE2 qemu-x86_64 -cpu SandyBridge $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-debug,-DCMAKE_BUILD_TYPE=Debug,$(NO_AVX2_QUICK))
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-lto,-DCMAKE_CXX_FLAGS="$(LTO_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-flto=auto -DCMAKE_SHARED_LINKER_FLAGS=-flto=auto -DCMAKE_MODULE_LINKER_FLAGS=-flto=auto,$(NO_AVX2_QUICK))
+	@echo "== the package as pkg install builds it, with mkoctfile's flags"
+	BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== the package built with CXXFLAGS=\"-O0 -g\""
+	CXXFLAGS="-O0 -g" BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== the package built with LTO"
+	CXXFLAGS="$$(mkoctfile -p CXXFLAGS) $(LTO_FLAGS)" LDFLAGS="$$(mkoctfile -p LDFLAGS) -flto=auto" \
+	  BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== build_mex's MEX files"
+	BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/matlab_recipe.sh octave-cli
 
 # Every build folder that a target here makes.
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(PORTABLE_BUILD) \
-	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD)
+	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD) $(NO_AVX2_BUILD)-debug $(NO_AVX2_BUILD)-lto

@@ -43,7 +43,7 @@ void floor_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y
 floor_fn widest_floor(const char** name)
 {
 #ifdef BLEND_HAVE_AVX2_TU
-    if (blend_cpu_has_avx2()) {
+    if (interp::blend_cpu_has_avx2()) {
         *name = "avx2";
         return floor_avx2;
     }

@@ -10,6 +10,7 @@
 #include "methods.hpp"
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 void blend_uniform_neon(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
@@ -22,6 +23,8 @@ void blend_searched_neon(std::int32_t n, const double* x, std::int32_t m, std::i
 {
     blend_search_method<neon_lanes>(n, x, m, columns, y, xi, yi);
 }
+
+}  // namespace BLEND_ISA
 
 extern const kernel_path neon_kernel_path{"NEON", neon_lanes::width, cpu_feature::none,
                                           blend_uniform_neon, blend_searched_neon};

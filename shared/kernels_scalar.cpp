@@ -7,6 +7,7 @@
 #include "methods.hpp"
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 void blend_uniform_scalar(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                           const double* y, const double* xi, double* yi)
@@ -19,6 +20,8 @@ void blend_searched_scalar(std::int32_t n, const double* x, std::int32_t m, std:
 {
     blend_search_method<scalar_lanes>(n, x, m, columns, y, xi, yi);
 }
+
+}  // namespace BLEND_ISA
 
 extern const kernel_path scalar_kernel_path{"scalar", scalar_lanes::width, cpu_feature::none,
                                             blend_uniform_scalar, blend_searched_scalar};

@@ -9,6 +9,7 @@
 #include "methods.hpp"
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
@@ -21,6 +22,8 @@ void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::i
 {
     blend_search_method<sse2_lanes>(n, x, m, columns, y, xi, yi);
 }
+
+}  // namespace BLEND_ISA
 
 extern const kernel_path sse2_kernel_path{"SSE2", sse2_lanes::width, cpu_feature::none,
                                           blend_uniform_sse2, blend_searched_sse2};

@@ -4,6 +4,7 @@
 // and add, and the lanes would no longer round like the one-query rule. The
 // operations and their meaning are listed in lanes.hpp.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #endif
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct avx2_lanes {
     static constexpr int width = 4;
@@ -105,4 +107,5 @@ struct avx2_lanes {
     static bool any(mask k) { return _mm256_movemask_pd(k) != 0; }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -13,12 +13,14 @@
 // Loads and stores that may meet a 4-byte boundary go through bytes, so
 // that no double pointer is assumed aligned.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <arm_neon.h>
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct neon_lanes {
     static constexpr int width = 2;
@@ -108,4 +110,5 @@ private:
     static mask invert(mask k) { return veorq_u64(k, vdupq_n_u64(~std::uint64_t{0})); }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -3,6 +3,7 @@
 // processor has. Include only from translation units built for SSE2 or more.
 // The operations and their meaning are listed in lanes.hpp.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <emmintrin.h>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct sse2_lanes {
     static constexpr int width = 2;
@@ -95,4 +97,5 @@ struct sse2_lanes {
     static bool any(mask k) { return _mm_movemask_pd(k) != 0; }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

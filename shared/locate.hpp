@@ -10,11 +10,13 @@
 // Preconditions everywhere: n >= 2 and x has passed edges_monotonic. The
 // edges may start at any 4-byte boundary (element_access.hpp).
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // Bisection over the whole edge vector; returns a position in 0..n.
 //
@@ -113,4 +115,5 @@ struct uniform_grid {
     std::int32_t segment(double q) const { return uniform_segment(q, x1, h, last_minus_one); }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

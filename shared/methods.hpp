@@ -13,6 +13,7 @@
 // when m <= 0. Preconditions: n >= 2, x has passed edges_monotonic, y holds
 // n*columns values and yi room for m*columns, apart from every input.
 
+#include "isa_namespace.hpp"
 #include "locators.hpp"
 #include "many_columns.hpp"
 #include "one_column.hpp"
@@ -22,6 +23,7 @@
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 namespace methods_detail {
 
@@ -71,7 +73,8 @@ void blend_search_method(std::int32_t n, const double* x, std::int32_t m, std::i
         }
         return;
     }
-    methods_detail::blend_table<Lanes>(bisection_locator<Lanes>(plan), n, x, m, columns, y, xi, yi);
+    methods_detail::blend_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi, yi);
 }
 
+}  // namespace BLEND_ISA
 }  // namespace interp

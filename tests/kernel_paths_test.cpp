@@ -51,7 +51,7 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
     // The scalar path is always built, last, and runs everywhere.
     EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_STREQ(chosen.name, blend_cpu_has_avx2() ? "AVX2" : "SSE2");
+    EXPECT_STREQ(chosen.name, interp::blend_cpu_has_avx2() ? "AVX2" : "SSE2");
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
         EXPECT_STREQ(chosen.name, expected);

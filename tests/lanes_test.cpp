@@ -123,7 +123,7 @@ TEST(Lanes, NEON) { check_lane_type<interp::neon_lanes>(); }
 #if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_AVX2_LANES)
 TEST(Lanes, AVX2)
 {
-    if (!blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!interp::blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const auto r = std::make_unique<lane_results>();
     blendtest::run_avx2_lanes(*r);
     check(*r, 4);

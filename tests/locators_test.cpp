@@ -50,10 +50,10 @@ bool has_nan(const std::vector<double>& x)
 }
 
 // A plan with the bisection's probes: one query never pays for a table.
-interp::bisection_locator<L> bisection_of(const plan_type& plan)
+interp::bisection_locator bisection_of(const plan_type& plan)
 {
     EXPECT_EQ(plan.order(), probe_order::bisection);
-    return interp::bisection_locator<L>(plan);
+    return interp::bisection_locator(plan);
 }
 
 // Batches of B through the bisection, putting each query in every lane in
@@ -65,7 +65,7 @@ int compare_bisection(const double* x, const std::vector<double>& xv,
 {
     const std::int32_t n = static_cast<std::int32_t>(xv.size());
     const plan_type plan(x, n, 1);
-    const interp::bisection_locator<L> locator = bisection_of(plan);
+    const interp::bisection_locator locator = bisection_of(plan);
     const std::size_t m = queries.size();
     int mismatches = 0;
     for (std::size_t start = 0; start < m; ++start) {
@@ -91,7 +91,7 @@ struct bracket_plan {
     const double* x;
     std::int32_t n;
     std::vector<double> storage;
-    interp::bracket_index<L> index;
+    interp::bracket_index index;
     bool usable = false;
 
     bracket_plan(const double* edges, std::int32_t count, std::int32_t buckets)
@@ -107,7 +107,7 @@ struct bracket_plan {
     const double* edges() const { return x; }
     std::int32_t edge_count() const { return n; }
     double last() const { return interp::read_element(x, n - 1); }
-    const interp::bracket_index<L>& brackets() const { return index; }
+    const interp::bracket_index& brackets() const { return index; }
 };
 
 // Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
@@ -280,7 +280,7 @@ TEST(Locators, EdgesFourBytesOff)
                       compare_brackets(x.data(), c.x, queries),
                   0);
         const plan_type plan(x.data(), n, 1);
-        const interp::bisection_locator<L> locator(plan);
+        const interp::bisection_locator locator(plan);
         for (double q : queries) {
             EXPECT_EQ(locator.segment(q), interp::search_segment(c.x.data(), n, q)) << show({q});
         }

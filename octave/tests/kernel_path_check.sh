@@ -24,7 +24,7 @@ for path in AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform searched; do
     cat >> "$work/paths.gdb" <<GDB
-break interp::blend_${method}_${lower}
+break interp::${lower}::blend_${method}_${lower}
 commands
 silent
 printf "path $path\\n"

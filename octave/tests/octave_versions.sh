@@ -9,7 +9,8 @@
 # this repository's HEAD: `make test` (which installs what it needs with
 # apt-get), then the package tarball installed with pkg and tested there,
 # the worked examples, the golden table through both bindings and the
-# binding-agreement test. With BLEND_VERSIONS_BENCH=1 it also times both
+# binding-agreement test, and the package once more as a processor without
+# AVX (qemu-user's Nehalem). With BLEND_VERSIONS_BENCH=1 it also times both
 # bindings against interp1 in each chroot; with BLEND_VERSIONS_BENCH=only it
 # only times them, in the chroot's last clone and build where there is one.
 #   octave_versions.sh [release ...]      needs root: debootstrap, chroot, mount
@@ -158,8 +159,13 @@ run_release() {  # run_release <release>
   fi
   version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
   if [ "$bench" != only ]; then
-    echo "== $release, Octave $version: the package, the worked examples, the golden table, the bindings"
-    in_chroot "$dir" "cd $clone && sh octave/tests/package_test.sh octave-cli && \
+    # The package as this release's mkoctfile builds it (with LTO from Debian
+    # 13 on), installed and checked, then checked again as a processor
+    # without AVX.
+    echo "== $release, Octave $version: the package (also as a processor without AVX), the worked examples, the golden table, the bindings"
+    in_chroot "$dir" "command -v qemu-x86_64 >/dev/null || apt-get install -y -qq qemu-user >/dev/null"
+    in_chroot "$dir" "cd $clone && \
+      BLEND_NO_AVX2_RUN='env OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem' sh octave/tests/package_test.sh octave-cli && \
       ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
   fi
   if [ "$bench" != 0 ]; then
