@@ -11,4 +11,8 @@ namespace subhost::detail {
 // so that the loader can free what a failed call created.
 HOST_API void set_creation_log(std::vector<array*>* log);
 
+// While set, the host's error exit for a call in progress: it never returns.
+using error_exit_function = void (*)(const char* id, const char* message);
+HOST_API void set_error_exit(error_exit_function exit);
+
 }  // namespace subhost::detail

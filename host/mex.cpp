@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <cstring>
 #include <string>
 
 namespace subhost {
@@ -26,6 +27,13 @@ bool echo = false;
 std::jmp_buf* error_exit = nullptr;
 std::string raised_id;
 std::string raised_message;
+
+// The error exit for an error the host raises itself (out of memory).
+void raise_in_call(const char* id, const char* message)
+{
+    MEXERRMSGIDANDTXT(id, message, static_cast<mx_textlen>(std::strlen(id)),
+                      static_cast<mx_textlen>(std::strlen(message)));
+}
 
 }  // namespace
 
@@ -69,6 +77,7 @@ call_result module::call(const std::vector<array*>& inputs, int nlhs) const
     call_result result;
     std::jmp_buf jump;
     detail::set_creation_log(&created);
+    detail::set_error_exit(&raise_in_call);
     error_exit = &jump;
     if (setjmp(jump) == 0) {
         gateway_(&nlhs_arg, outputs.data(), &nrhs_arg, slots.empty() ? nullptr : slots.data());
@@ -83,6 +92,7 @@ call_result module::call(const std::vector<array*>& inputs, int nlhs) const
         created.clear();
     }
     error_exit = nullptr;
+    detail::set_error_exit(nullptr);
     detail::set_creation_log(nullptr);
     // Outputs beyond slot 1 are not handed on; free any the module made.
     for (array* a : created) {

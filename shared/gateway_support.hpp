@@ -39,7 +39,9 @@ struct array_shape {
     {
     }
 
-    // Element count, saturated at count_limit so that no product overflows.
+    // Element count, exact below count_limit and saturated at count_limit
+    // from there on, so that no product overflows: product * d stays below
+    // the limit exactly when product <= (count_limit - 1) / d.
     mx_size elements() const
     {
         mx_size product = 1;
@@ -47,7 +49,7 @@ struct array_shape {
             if (dims[i] <= 0) return 0;
         }
         for (mx_size i = 0; i < ndims; ++i) {
-            product = dims[i] >= count_limit / product ? count_limit : product * dims[i];
+            product = product > (count_limit - 1) / dims[i] ? count_limit : product * dims[i];
         }
         return product;
     }

@@ -50,6 +50,14 @@ struct result {
     const subhost::array* operator->() const { return r.output; }
 };
 
+// "3-by-715827882", for naming the rows of a table of dimensions.
+inline std::string dims_text(const std::vector<mx_size>& dims)
+{
+    std::string text;
+    for (mx_size d : dims) text += (text.empty() ? "" : "-by-") + std::to_string(d);
+    return text;
+}
+
 inline std::uint64_t bits_of(double v)
 {
     std::uint64_t b;

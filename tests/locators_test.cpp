@@ -202,29 +202,45 @@ struct order_case {
     probe_order order;
 };
 
-TEST(SearchPlan, BracketsOnlyWhereTheyPayAndAreExact)
+// A bracket places a query by scaling it into a bucket, which is exact only
+// on sorted edges with finite ends and no NaN: whatever the tuning, such
+// edges keep the bisection however many queries a call has.
+TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
 {
-    std::vector<double> ramp(300), with_nan(300), falling(300);
+    std::vector<double> with_nan(300), endless(300), falling_to_minus_inf(300);
+    for (int i = 0; i < 300; ++i) {
+        with_nan[i] = i == 150 ? nan : i;
+        endless[i] = 0.5 * i;
+        falling_to_minus_inf[i] = -i;
+    }
+    endless.back() = inf;
+    falling_to_minus_inf.back() = -inf;
+    const order_case cases[] = {
+        {"NaN inside", with_nan, 1 << 20, probe_order::bisection},
+        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 1 << 20, probe_order::bisection},
+        {"infinite end", endless, 1 << 20, probe_order::bisection},
+        {"falling to -Inf", falling_to_minus_inf, 1 << 20, probe_order::bisection},
+    };
+    for (const order_case& c : cases) {
+        const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
+        EXPECT_EQ(plan.order(), c.order) << c.name;
+        EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
+    }
+}
+
+// The results tests reach the bracket locators through the plan only when a
+// large call on long sorted edges takes them, rising and falling alike: with
+// far more queries than any threshold asks, whatever the tuning.
+TEST(SearchPlan, LargeCallsTakeTheBracketsSoTheResultTestsReachThem)
+{
+    std::vector<double> ramp(300), falling(300);
     for (int i = 0; i < 300; ++i) {
         ramp[i] = 0.5 * i;
-        with_nan[i] = i == 150 ? nan : i;
         falling[i] = -i;
     }
-    std::vector<double> endless = ramp;
-    endless.back() = inf;
     const order_case cases[] = {
-        // enough queries on sorted edges free of NaN
         {"rising", ramp, 5000, probe_order::bracketed},
         {"falling", falling, 5000, probe_order::bracketed},
-        // too few queries
-        {"fewer than n / 16", ramp, 18, probe_order::bisection},
-        {"too few for the coarsest table", ramp, 200, probe_order::bisection},
-        // brackets that would not be exact, or have no scale
-        {"NaN inside", with_nan, 5000, probe_order::bisection},
-        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 5000, probe_order::bisection},
-        {"infinite end", endless, 5000, probe_order::bisection},
-        // brackets that save no steps over the bisection
-        {"short", {0, 1, 2, 3}, 5000, probe_order::bisection},
     };
     for (const order_case& c : cases) {
         const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
