@@ -14,10 +14,5 @@ set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_root.cmake)
 
-if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(BLEND_QEMU_AARCH64 qemu-aarch64)
-  if(BLEND_QEMU_AARCH64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${BLEND_QEMU_AARCH64};-L;${BLEND_CROSS_ROOT}"
-        CACHE STRING "Runs the arm64 test binaries (qemu-user, Debian package qemu-user)")
-  endif()
-endif()
+set(BLEND_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/qemu_user.cmake)
