@@ -44,7 +44,7 @@ build_release() {  # build_release <release>
   release=$1
   dir="$cache/$release"
   enter_chroot "$release" "$dir"
-  in_chroot "$dir" "apt-get install -y -qq dh-octave lintian dpkg-dev >/dev/null"
+  in_chroot "$dir" "apt-get install -y -qq build-essential dh-octave lintian dpkg-dev >/dev/null"
 
   work=/work/linblend-deb
   rm -rf "$dir$work"
