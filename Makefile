@@ -118,6 +118,23 @@ endif
 test-octave-versions:
 	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
 
+# The Debian package octave-linblend, built from the package tarball with
+# dh-octave (packaging/debian/) in a debootstrap chroot of Debian 12, 13 and
+# testing (DEB_RELEASES), cached beside the version tests' chroots: two
+# builds compared byte for byte, lintian, the installed package's
+# self-tests and its worked examples on a processor without AVX (qemu
+# Nehalem). The packages land in dist/deb/<release>/; needs root.
+DEB_RELEASES ?= bookworm trixie forky
+
+.PHONY: deb test-octave-32bit
+deb:
+	sh packaging/make_deb.sh $(DEB_RELEASES)
+
+# pkg install on a 32-bit Octave (Debian 12's i386, in a chroot) stops at
+# once with the message that a 64-bit Octave is needed; needs root.
+test-octave-32bit:
+	sh octave/tests/octave32_test.sh
+
 # The Octave package dist/<name>-<version>.tar.gz, built from the tree;
 # `pkg install` compiles it on a machine with liboctave-dev.
 octave-pkg:

@@ -32,11 +32,14 @@ if [ "$(id -u)" != 0 ]; then
   echo "make_deb.sh needs root (debootstrap, chroot and mount); run it as root" >&2
   exit 1
 fi
-qemu=$(command -v qemu-x86_64 || true)
-if [ "$(uname -m)" = x86_64 ] && [ -z "$qemu" ]; then
-  echo "installing qemu-user"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qemu-user >/dev/null
-  qemu=$(command -v qemu-x86_64)
+# The emulator runs inside the chroot, so it is the static one.
+qemu=""
+if [ "$(uname -m)" = x86_64 ]; then
+  if ! command -v qemu-x86_64-static >/dev/null; then
+    echo "installing qemu-user-static"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qemu-user-static >/dev/null
+  fi
+  qemu=$(command -v qemu-x86_64-static)
 fi
 . "$root/octave/tests/chroots.sh"
 
@@ -107,9 +110,10 @@ build_release() {  # build_release <release>
   fi
   cp "$clone/packaging/worked_examples.m" "$dir$work/"
   if [ -n "$qemu" ]; then
-    # The emulator is the build machine's own, copied in for the run.
+    # The emulator is the build machine's own (statically linked), copied
+    # in for the run.
     cp "$qemu" "$dir$work/qemu-x86_64"
-    echo "-- the worked examples on a processor without AVX (qemu-x86_64 -cpu Nehalem):"
+    echo "-- the worked examples on a processor without AVX (qemu-x86_64-static -cpu Nehalem):"
     if ! in_chroot "$dir" "cd $work && ./qemu-x86_64 -cpu Nehalem /usr/bin/octave-cli --no-gui --norc --no-history --quiet worked_examples.m"; then
       echo "FAIL: the worked examples on a processor without AVX"; failures=$((failures + 1))
     fi
