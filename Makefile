@@ -229,16 +229,18 @@ test-arm64: deps-arm64
 # ppc64el (POWER, little-endian), s390x (IBM Z, big-endian) and riscv64, each
 # cross-built with Debian's g++-<triple> and run under qemu-user. GCC fuses
 # multiply-adds by default on all three, which the generated-code check
-# catches. `make test-cross` runs all three; CROSS_TESTS (a ctest -R
-# pattern, empty: every test) picks a part of each suite, as CI does.
+# catches. `make test-cross` runs all three; CROSS_EXCLUDE (a ctest -E
+# pattern, empty: none) leaves tests out of each suite, as CI does.
 CROSS_ARCHES := ppc64el s390x riscv64
 cross_triple_ppc64el := powerpc64le-linux-gnu
 cross_triple_s390x := s390x-linux-gnu
 cross_triple_riscv64 := riscv64-linux-gnu
-CROSS_TESTS ?=
-# The kernel, golden and gateway suites with the generated-code check: what
-# CI runs of each emulated suite (the whole takes too long there).
-CROSS_CI_TESTS := ^(colblend_test|vecblend_test|shared_test|golden_results_test|kernel_paths_test|many_columns_test|one_column_test|lanes_test|locators_test)\.|^(KernelCode|GoldenTable)\.
+CROSS_EXCLUDE ?=
+# What CI leaves out of each emulated suite, for time: the walks over the
+# longest edge vector (16 GiB) and the monotonicity sweeps, minutes each
+# under qemu. The kernel, golden and gateway suites and the generated-code
+# checks all run.
+CROSS_CI_EXCLUDE := ^(LongestEdgeVector|EdgesMonotonicSweep)\.
 
 .PHONY: test-cross test-cross-ci $(CROSS_ARCHES:%=test-%) $(CROSS_ARCHES:%=deps-%)
 
@@ -249,14 +251,14 @@ deps-$(1):
 test-$(1): deps-$(1)
 	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake $$(CMAKE_FLAGS)
 	cmake --build build-$(1) -j $$(JOBS)
-	ctest --test-dir build-$(1) --output-on-failure -j $$(JOBS) $$(if $$(CROSS_TESTS),-R '$$(CROSS_TESTS)')
+	ctest --test-dir build-$(1) --output-on-failure -j $$(JOBS) $$(if $$(CROSS_EXCLUDE),-E '$$(CROSS_EXCLUDE)')
 endef
 $(foreach a,$(CROSS_ARCHES),$(eval $(call cross_rules,$(a))))
 
 test-cross: $(CROSS_ARCHES:%=test-%)
 
 test-cross-ci:
-	@$(MAKE) --no-print-directory test-cross CROSS_TESTS='$(CROSS_CI_TESTS)'
+	@$(MAKE) --no-print-directory test-cross CROSS_EXCLUDE='$(CROSS_CI_EXCLUDE)'
 
 # Rewrites the golden table tests/golden/golden_results.txt from its
 # generator. The table is defined on x86-64; review the difference before
