@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Set-up and everyday jobs. `make demo` and `make test` work from a fresh
 # clone: both install what they need first (make deps).
 

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Builds the Debian package octave-linblend from the package tarball with
 # dh-octave, in a debootstrap chroot of each Debian release given (default:
 # bookworm trixie forky, Debian 12, 13 and testing), made and cached as the

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The worked examples of both functions' help, run from the installed
 % Debian package (its oct-files under /usr/lib), on whatever processor runs
 % this: exits non-zero on any difference.

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Reads the machine code of the kernels (cmake -P, run by CTest):
 #  - no fused multiply-add or multiply-subtract anywhere in OBJECTS or
 #    MODULES: a fused operation rounds once where the rules round twice.

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Code that the compiler is allowed to fuse (built with -ffp-contract=fast,
 // and -mfma on x86-64): the generated-code check must find a fused
 // multiply-add in each object made from it, on every processor. One form

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for 64-bit Arm Linux with Debian's aarch64-linux-gnu toolchain
 # (g++-aarch64-linux-gnu). The test binaries run under qemu-user with the
 # toolchain's library root, so CTest runs them on an x86-64 machine as well:

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for 64-bit little-endian POWER Linux (Debian's ppc64el) with
 # Debian's powerpc64le-linux-gnu toolchain (g++-powerpc64le-linux-gnu).
 # The test binaries run under qemu-user with the toolchain's library root,

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Shared by the toolchain files of Linux cross builds: the test binaries run
 # under qemu-user (Debian package qemu-user) with the toolchain's library
 # root, so CTest runs them on the build machine as well. BLEND_QEMU names

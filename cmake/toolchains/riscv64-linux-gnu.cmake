@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for 64-bit RISC-V Linux (Debian's riscv64) with Debian's
 # riscv64-linux-gnu toolchain (g++-riscv64-linux-gnu).
 # The test binaries run under qemu-user with the toolchain's library root,

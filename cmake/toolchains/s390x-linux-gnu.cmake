@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for IBM Z Linux (Debian's s390x, big-endian) with Debian's
 # s390x-linux-gnu toolchain (g++-s390x-linux-gnu).
 # The test binaries run under qemu-user with the toolchain's library root,

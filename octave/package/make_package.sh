@@ -1,9 +1,12 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Writes the Octave package <name>-<version>.tar.gz into the folder given
 # (default dist/), from the sources in the tree: name and version come from
 # DESCRIPTION, the package files (DESCRIPTION, INDEX, COPYING, NEWS, CITATION,
-# and pre_install.m, which stops the installation on a 32-bit Octave) go to
-# its top, and src/ gets copies of the module, shared and native binding
+# AUTHORS, and pre_install.m, which stops the installation on a 32-bit
+# Octave) go to its top, and src/ gets copies of the module, shared and native binding
 # sources in the tree's own layout, each module's DEFUN_DLD source <name>.cc
 # at its top and the help file it is documented from in help/, with the
 # Makefile that pkg install runs.
@@ -21,7 +24,7 @@ trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
 mkdir -p "$pkg/src/octave/native" "$pkg/src/host" "$pkg/src/help"
 cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$here/CITATION" \
-   "$here/pre_install.m" "$pkg/"
+   "$here/pre_install.m" "$root/AUTHORS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
 cp "$root/host/huge_pages.hpp" "$pkg/src/host/"

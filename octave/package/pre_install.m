@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## pkg install runs this before it builds anything. The compiled functions
 ## hand Octave's dimension lists to their kernels in place, as 64-bit words,
 ## and so build only where Octave indexes arrays with 64-bit integers: on a

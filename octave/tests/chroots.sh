@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Debian chroots made with debootstrap and kept in a cache folder, shared by
 # the scripts that run the suites or build the Debian package on other
 # releases. Sourced (not run) by a script that is root, with `cache` set to

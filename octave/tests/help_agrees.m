@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % help prints the same text for each module's .oct (its DEFUN_DLD doc
 % string, generated at build time) as for the help file it was generated
 % from, and Octave reads it as plain text, as it reads the .m file's.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # On a 32-bit Octave (Debian 12's i386 Octave, in a debootstrap chroot that
 # runs natively on x86-64, kept in the chroot cache beside the version
 # tests'), `pkg install` of the package tarball stops at once, before any

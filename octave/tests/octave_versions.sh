@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # The whole test suite on the Octave of newer Debian releases, each in a
 # minimal Debian chroot made with debootstrap:
 #   trixie   Debian 13, Octave 9.4

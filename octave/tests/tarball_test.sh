@@ -1,7 +1,10 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # tarball_test.sh <source root>
 # The package tarball is the same bytes from every export of the same
-# sources. Two exports of the tracked files as they are in the working tree
+# sources. Two exports of the files as they are in the working tree
 # (git archive of a tree, so no .git folder and no commit time), made one
 # second apart in different folders, one under umask 022 and one under 077:
 #   - with SOURCE_DATE_EPOCH unset, both tarballs are identical and every
@@ -20,10 +23,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A tree object of the working tree's tracked files, built in an index of
-# its own (the checkout's index stays as it is).
+# A tree object of the working tree, new files that git does not ignore
+# included, built in an index of its own (the checkout's stays as it is).
 tree=$(cd "$root" && GIT_INDEX_FILE="$work/index" git read-tree HEAD &&
-       GIT_INDEX_FILE="$work/index" git add -u && GIT_INDEX_FILE="$work/index" git write-tree)
+       GIT_INDEX_FILE="$work/index" git add -A && GIT_INDEX_FILE="$work/index" git write-tree)
 
 export_tree() {  # export_tree <folder> <umask>
   mkdir -p "$1"
