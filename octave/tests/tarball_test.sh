@@ -30,7 +30,8 @@ tree=$(cd "$root" && GIT_INDEX_FILE="$work/index" git read-tree HEAD &&
 
 export_tree() {  # export_tree <folder> <umask>
   mkdir -p "$1"
-  (umask "$2" && git -C "$root" archive --format=tar "$tree" | tar -C "$1" -xf -)
+  # As root, tar keeps the archive's modes unless told to apply the umask.
+  (umask "$2" && git -C "$root" archive --format=tar "$tree" | tar -C "$1" --no-same-permissions -xf -)
 }
 export_tree "$work/first/export" 022
 sleep 1
