@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Set-up and everyday jobs. `make demo` and `make test` work from a fresh
 # clone: both install what they need first (make deps).
 
@@ -109,6 +112,23 @@ endif
 test-octave-versions:
 	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
 
+# The Debian package octave-linblend, built from the package tarball with
+# dh-octave (packaging/debian/) in a debootstrap chroot of Debian 12, 13 and
+# testing (DEB_RELEASES), cached beside the version tests' chroots: two
+# builds compared byte for byte, lintian, the installed package's
+# self-tests and its worked examples on a processor without AVX (qemu
+# Nehalem). The packages land in dist/deb/<release>/; needs root.
+DEB_RELEASES ?= bookworm trixie forky
+
+.PHONY: deb test-octave-32bit
+deb:
+	sh packaging/make_deb.sh $(DEB_RELEASES)
+
+# pkg install on a 32-bit Octave (Debian 12's i386, in a chroot) stops at
+# once with the message that a 64-bit Octave is needed; needs root.
+test-octave-32bit:
+	sh octave/tests/octave32_test.sh
+
 # The Octave package dist/<name>-<version>.tar.gz, built from the tree;
 # `pkg install` compiles it on a machine with liboctave-dev.
 octave-pkg:
@@ -198,6 +218,41 @@ test-arm64: deps-arm64
 	cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
+# The same on the other 64-bit Linux processors that Debian builds for:
+# ppc64el (POWER, little-endian), s390x (IBM Z, big-endian) and riscv64, each
+# cross-built with Debian's g++-<triple> and run under qemu-user. GCC fuses
+# multiply-adds by default on all three, which the generated-code check
+# catches. `make test-cross` runs all three; CROSS_EXCLUDE (a ctest -E
+# pattern, empty: none) leaves tests out of each suite, as CI does.
+CROSS_ARCHES := ppc64el s390x riscv64
+cross_triple_ppc64el := powerpc64le-linux-gnu
+cross_triple_s390x := s390x-linux-gnu
+cross_triple_riscv64 := riscv64-linux-gnu
+CROSS_EXCLUDE ?=
+# What CI leaves out of each emulated suite, for time: the walks over the
+# longest edge vector (16 GiB) and the monotonicity sweeps, minutes each
+# under qemu. The kernel, golden and gateway suites and the generated-code
+# checks all run.
+CROSS_CI_EXCLUDE := ^(LongestEdgeVector|EdgesMonotonicSweep)\.
+
+.PHONY: test-cross test-cross-ci $(CROSS_ARCHES:%=test-%) $(CROSS_ARCHES:%=deps-%)
+
+define cross_rules
+deps-$(1):
+	@$$(MAKE) --no-print-directory deps DEPS_PACKAGES="cmake make g++-$$(cross_triple_$(1)) qemu-user googletest"
+
+test-$(1): deps-$(1)
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake $$(CMAKE_FLAGS)
+	cmake --build build-$(1) -j $$(JOBS)
+	ctest --test-dir build-$(1) --output-on-failure -j $$(JOBS) $$(if $$(CROSS_EXCLUDE),-E '$$(CROSS_EXCLUDE)')
+endef
+$(foreach a,$(CROSS_ARCHES),$(eval $(call cross_rules,$(a))))
+
+test-cross: $(CROSS_ARCHES:%=test-%)
+
+test-cross-ci:
+	@$(MAKE) --no-print-directory test-cross CROSS_EXCLUDE='$(CROSS_CI_EXCLUDE)'
 
 # Rewrites the golden table tests/golden/golden_results.txt from its
 # generator. The table is defined on x86-64; review the difference before
@@ -304,4 +359,4 @@ test-no-avx2: deps-no-avx2
 # Every build folder that a target here makes.
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(PORTABLE_BUILD) \
-	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD) $(NO_AVX2_BUILD)-debug $(NO_AVX2_BUILD)-lto
+	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD) $(NO_AVX2_BUILD)-debug $(NO_AVX2_BUILD)-lto $(CROSS_ARCHES:%=build-%)

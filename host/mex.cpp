@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // libmex stand-in: the error exit, the console and the loader that calls a
 // module's gateway.
 //

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % BUILD_MEX  Builds colblend and vecblend for MATLAB with MATLAB's own mex.
 %
 %   build_mex            builds into the project's folder build/matlab

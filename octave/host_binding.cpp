@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The host operations over the C MEX API, so that the unchanged gateways run
 // in GNU Octave (and, built with MATLAB's own mex command, in MATLAB).
 //

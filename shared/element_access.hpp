@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Every array a host hands over may start at any 4-byte boundary: the
 // substitute host places arrays 4 bytes off on purpose, and nothing in the

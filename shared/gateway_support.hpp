@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // What both gateways need of the host beyond the plain operations: raising an
 // error with literal texts, and the checks made before anything is created.

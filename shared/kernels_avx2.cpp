@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The AVX2 path: both methods with four queries per packed operation. This
 // file alone is built with -mavx2 (and without fma); the path runs only where
 // kernel_path::supported() finds AVX2, a check made in the baseline's code.

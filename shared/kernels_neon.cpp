@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The NEON path: both methods with two queries per packed operation. Built
 // for the arm64 baseline, which always has Advanced SIMD; empty where the
 // baseline is another (lanes.hpp), so that every build recipe may list every

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The scalar path: both methods with plain doubles, two lanes at a time. The
 // path of any processor without a packed one, and in every build the
 // reference path that the tests hold the packed ones to.

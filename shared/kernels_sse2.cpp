@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The SSE2 path: both methods with two queries per packed operation. Built
 // for the x86-64 baseline, which always has SSE2; empty where the baseline is
 // another (lanes.hpp), so that every build recipe may list every path's file.

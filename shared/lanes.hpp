@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The lane type of the baseline build: what every translation unit without
 // flags of its own uses for its packed arithmetic. Wider lane types are

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Four doubles per operation with AVX2. Include only from translation units
 // built with -mavx2, and never with fma: GCC would fuse the blend's multiply

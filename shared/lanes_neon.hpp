@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Two doubles per operation with the Advanced SIMD (NEON) instructions that
 // every arm64 processor has. Include only from translation units built for

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Two doubles per "operation" in plain C++: the lane type of processors with
 // no packed path, and the reference that the packed lane types are tested

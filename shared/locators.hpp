@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Locators: what turns queries into segments, for both methods. The
 // schedules (one_column.hpp, many_columns.hpp) take any locator and never

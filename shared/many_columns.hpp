@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Every column of a value table, a block of tuning::block queries at a time:
 // the block is located (the locator's locate_block, locators.hpp), its

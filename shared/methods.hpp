@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The two methods over a value table, written once over a lane type: the
 // entry points that each path's translation unit (kernels_<isa>.cpp)

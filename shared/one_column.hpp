@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // One column of queries, a group of Lanes::width at a time: the group
 // schedule, for a locator with group() (locators.hpp). Both methods use it

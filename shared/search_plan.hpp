@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The search method's plan for one call: which probe order locates its
 // queries, and the bracket table that the faster order starts from. Made once

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // blend_vector and each build of its uniform-grid method, against the
 // one-query rule, bit for bit, in every placement of the query and result
 // vectors.

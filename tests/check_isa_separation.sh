@@ -79,6 +79,9 @@ for unit in $units; do
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
       functions++
+      # The constructor and destructor that AddressSanitizer adds to every
+      # unit to register its globals (priority 99): sanitizer builds only.
+      if (name ~ /^_sub_[ID]_00099_[0-9]+$/) next
       if (name !~ /avx2/) { printf "%s: defines %s, whose name lacks its instruction set\n", file, name; bad++ }
     }
     END {

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // colblend through the substitute host's loader, with real arrays: shapes,
 // bits, methods, and every refusal with its identifier.
 

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The one dispatch point of both modules' kernels: the table of paths, the
 // automatic choice, and the override that tests and benchmarks use.
 //

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Every operation of every lane type (lanes.hpp) held to its scalar rule,
 // from one table of cases with NaN, signed zeros and infinities in every
 // lane: scalar_lanes in every build, sse2_lanes and avx2_lanes on x86-64 (the

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The search's plan and locators against find_interval and the one-query
 // rule, query by query and lane by lane. A locator must make the probes that
 // give find_interval's position, so the tables here are the ones where a

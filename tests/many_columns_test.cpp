@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The block schedule over every column, through blend_columns, against the
 // one-query rule, bit for bit, for query counts on both sides of every block
 // and group boundary, on every kernel path: the batched search, the grouped

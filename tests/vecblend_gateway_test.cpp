@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // vecblend through the substitute host's loader: the method text, result
 // shapes, the monotonicity error and the refusals.
 

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # The native x86-64 build, with its test binaries run under qemu-user as a
 # processor without AVX2 (Nehalem: SSE4.2, no AVX), so that CTest sees what a
 # machine of that kind would: the automatic choice of kernel path must be

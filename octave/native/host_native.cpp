@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The host operations over Octave's C++ API, for oct-files.
 //
 // One call lives in a call_frame on call_gateway's stack: a record for each

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % colblend inside Octave: worked example, agreement with interp1, every
 % refusal, and the calls at the edges of the interface. Returns the number
 % of failures (0 when everything passes).

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Each module's .oct has a Texinfo doc string (generated at build time) that
 % says what its help file says: the usage lines as a usage block, the first
 % sentence without the name in front (what lookfor shows, and "extrapolation"

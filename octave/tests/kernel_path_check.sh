@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Watches in octave-cli, under gdb, which kernel path each module runs: the
 # AVX2 one on a processor with AVX2, the SSE2 one on any other x86-64
 # processor. The modules offer no way to ask (they export their gateway alone

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Runs the MATLAB build script, octave/build_mex.m, as MATLAB users run it
 # (`addpath octave; build_mex`), in octave-cli with Octave's mex, into a
 # scratch folder. The modules it makes must then give the worked examples'

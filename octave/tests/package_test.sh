@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Builds the package tarball from the tree, installs it with pkg into a
 # throw-away home, and checks in a fresh octave-cli that `pkg load` gives
 # working functions with their help. Nothing outside the temporary folder is

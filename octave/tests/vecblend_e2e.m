@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % vecblend inside Octave: worked example and method texts, result shapes,
 % agreement with interp1 and with colblend, every refusal, and the calls at
 % the edges of the interface. Returns the number of failures (0 when
