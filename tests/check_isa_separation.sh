@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Reads the machine code of module files as shipped, whatever built them, and
 # checks that the AVX2 path's instructions stay in the AVX2 path's functions:
 #  - no function whose name lacks "avx2" holds a VEX- or EVEX-encoded

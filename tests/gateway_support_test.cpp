@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 // The gateways' view of an array's shape: the element count, exact below
 // 2^31 and saturated from there on, whatever the factors.
 

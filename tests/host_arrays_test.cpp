@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 // The substitute host's guard bytes around every array's data: a write past
 // either end shows in guards_intact(), and under AddressSanitizer a read
 // there stops the run where it happens, for every placement of the data and
