@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Set-up and everyday jobs. `make demo` and `make test` work from a fresh
 # clone: both install what they need first (make deps).
 
@@ -133,6 +136,23 @@ bench-parallel: deps-parallel
 test-octave-versions:
 	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
 
+# The Debian package octave-linblend, built from the package tarball with
+# dh-octave (packaging/debian/) in a debootstrap chroot of Debian 12, 13 and
+# testing (DEB_RELEASES), cached beside the version tests' chroots: two
+# builds compared byte for byte, lintian, the installed package's
+# self-tests and its worked examples on a processor without AVX (qemu
+# Nehalem). The packages land in dist/deb/<release>/; needs root.
+DEB_RELEASES ?= bookworm trixie forky
+
+.PHONY: deb test-octave-32bit
+deb:
+	sh packaging/make_deb.sh $(DEB_RELEASES)
+
+# pkg install on a 32-bit Octave (Debian 12's i386, in a chroot) stops at
+# once with the message that a 64-bit Octave is needed; needs root.
+test-octave-32bit:
+	sh octave/tests/octave32_test.sh
+
 # The Octave package dist/<name>-<version>.tar.gz, built from the tree;
 # `pkg install` compiles it on a machine with liboctave-dev.
 octave-pkg:
@@ -223,6 +243,41 @@ test-arm64: deps-arm64
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
 
+# The same on the other 64-bit Linux processors that Debian builds for:
+# ppc64el (POWER, little-endian), s390x (IBM Z, big-endian) and riscv64, each
+# cross-built with Debian's g++-<triple> and run under qemu-user. GCC fuses
+# multiply-adds by default on all three, which the generated-code check
+# catches. `make test-cross` runs all three; CROSS_EXCLUDE (a ctest -E
+# pattern, empty: none) leaves tests out of each suite, as CI does.
+CROSS_ARCHES := ppc64el s390x riscv64
+cross_triple_ppc64el := powerpc64le-linux-gnu
+cross_triple_s390x := s390x-linux-gnu
+cross_triple_riscv64 := riscv64-linux-gnu
+CROSS_EXCLUDE ?=
+# What CI leaves out of each emulated suite, for time: the walks over the
+# longest edge vector (16 GiB) and the monotonicity sweeps, minutes each
+# under qemu. The kernel, golden and gateway suites and the generated-code
+# checks all run.
+CROSS_CI_EXCLUDE := ^(LongestEdgeVector|EdgesMonotonicSweep)\.
+
+.PHONY: test-cross test-cross-ci $(CROSS_ARCHES:%=test-%) $(CROSS_ARCHES:%=deps-%)
+
+define cross_rules
+deps-$(1):
+	@$$(MAKE) --no-print-directory deps DEPS_PACKAGES="cmake make g++-$$(cross_triple_$(1)) qemu-user googletest"
+
+test-$(1): deps-$(1)
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake $$(CMAKE_FLAGS)
+	cmake --build build-$(1) -j $$(JOBS)
+	ctest --test-dir build-$(1) --output-on-failure -j $$(JOBS) $$(if $$(CROSS_EXCLUDE),-E '$$(CROSS_EXCLUDE)')
+endef
+$(foreach a,$(CROSS_ARCHES),$(eval $(call cross_rules,$(a))))
+
+test-cross: $(CROSS_ARCHES:%=test-%)
+
+test-cross-ci:
+	@$(MAKE) --no-print-directory test-cross CROSS_EXCLUDE='$(CROSS_CI_EXCLUDE)'
+
 # Rewrites the golden table tests/golden/golden_results.txt from its
 # generator. The table is defined on x86-64; review the difference before
 # committing it.
@@ -268,12 +323,38 @@ test-windows: deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-# Every suite of the native x86-64 build run under qemu-user as a processor
-# without AVX2 (Nehalem): the automatic choice must be SSE2, no AVX2
-# instruction may run, and every test must pass (the AVX2 rows skip
-# themselves). GoogleTest is the machine's own.
+# Every build kind that users make, run as a processor without AVX (qemu-user,
+# Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may
+# run, whatever the flags. Each kind's module files are read as well
+# (tests/check_isa_separation.sh):
+#   - the CMake build at -O2, every suite; its kernel-path, lanes and golden
+#     suites again as a processor with AVX but not AVX2 (SandyBridge);
+#   - the CMake build at Debug (-O0) and with LTO, every suite, or with
+#     NO_AVX2_QUICK=1 (as CI runs them) the kernel, gateway and golden suites
+#     and the module-file checks;
+#   - the package as pkg install builds it with mkoctfile's own flags, with
+#     CXXFLAGS="-O0 -g" and with LTO, each installed and checked
+#     (package_test.sh), and build_mex's MEX files (matlab_recipe.sh).
+# GoogleTest is the machine's own. OpenBLAS is told the emulated processor:
+# a machine may set OPENBLAS_CORETYPE to its own, whose kernels would then
+# die under the emulator inside Octave's own code.
 NO_AVX2_BUILD ?= build-no-avx2
-NO_AVX2_PACKAGES := cmake make g++ qemu-user libgtest-dev
+NO_AVX2_PACKAGES := cmake make g++ qemu-user libgtest-dev octave $(OCTAVE_DEV)
+NO_AVX_RUN := env OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem
+NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
+                     -DBLEND_GTEST_FROM_SOURCE=OFF
+LTO_FLAGS := -flto=auto -ffat-lto-objects
+NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
+                         golden_results_test lanes_test locators_test one_column_test many_columns_test
+NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode)
+
+# $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
+define no_avx2_cmake
+	cmake -S . -B $(1) $(NO_AVX2_TOOLCHAIN) $(2) $(CMAKE_FLAGS)
+	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(NO_AVX2_QUICK_TARGETS))
+	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	  $(if $(3),-R '$(NO_AVX2_QUICK_TESTS)')
+endef
 
 .PHONY: deps-no-avx2 test-no-avx2
 
@@ -282,12 +363,24 @@ deps-no-avx2:
 
 test-no-avx2: deps-no-avx2
 	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }
-	cmake -S . -B $(NO_AVX2_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
-	  -DBLEND_GTEST_FROM_SOURCE=OFF $(CMAKE_FLAGS)
-	cmake --build $(NO_AVX2_BUILD) -j $(JOBS)
-	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(NO_AVX2_BUILD) --output-on-failure -j $(JOBS)
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD),,)
+	@echo "== the kernel-path, lanes and golden suites as a processor with AVX but not AVX2"
+	for t in kernel_paths_test lanes_test golden_results_test; do \
+	  BLEND_EXPECTED_PATH=SSE2 qemu-x86_64 -cpu SandyBridge $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-debug,-DCMAKE_BUILD_TYPE=Debug,$(NO_AVX2_QUICK))
+	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-lto,-DCMAKE_CXX_FLAGS="$(LTO_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-flto=auto -DCMAKE_SHARED_LINKER_FLAGS=-flto=auto -DCMAKE_MODULE_LINKER_FLAGS=-flto=auto,$(NO_AVX2_QUICK))
+	@echo "== the package as pkg install builds it, with mkoctfile's flags"
+	BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== the package built with CXXFLAGS=\"-O0 -g\""
+	CXXFLAGS="-O0 -g" BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== the package built with LTO"
+	CXXFLAGS="$$(mkoctfile -p CXXFLAGS) $(LTO_FLAGS)" LDFLAGS="$$(mkoctfile -p LDFLAGS) -flto=auto" \
+	  BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/package_test.sh octave-cli
+	@echo "== build_mex's MEX files"
+	BLEND_NO_AVX2_RUN="$(NO_AVX_RUN)" sh octave/tests/matlab_recipe.sh octave-cli
 
 # Every build folder that a target here makes.
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(PORTABLE_BUILD) \
-	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD)
+	  $(WINDOWS_BUILD) $(NO_AVX2_BUILD) $(NO_AVX2_BUILD)-debug $(NO_AVX2_BUILD)-lto $(CROSS_ARCHES:%=build-%)

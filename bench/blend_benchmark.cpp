@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Kernel benchmarks, reported per query. Sizes: n edges in {16, 1000, 100000},
 // m queries in {10, 1e6}, 1 or 8 value columns, queries in random or in sorted
 // order, always inside the edges. The edges are equally spaced so that both

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #include "floor.hpp"
 
 #include "shared/portability.hpp"
@@ -43,7 +46,7 @@ void floor_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y
 floor_fn widest_floor(const char** name)
 {
 #ifdef BLEND_HAVE_AVX2_TU
-    if (blend_cpu_has_avx2()) {
+    if (interp::blend_cpu_has_avx2()) {
         *name = "avx2";
         return floor_avx2;
     }

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The floor that the kernels are measured against: per query the loads, the
 // two divisions and the store of the uniform-grid method, at the widest vector

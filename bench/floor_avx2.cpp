@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Built with -mavx2 and without fma: only called when the processor has AVX2.
 #include "floor.hpp"
 

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Times one module call through the substitute host, on data files written by
 // the peer comparison (raw little-endian doubles), and prints the median
 // nanoseconds per query. The call includes what a host call costs: the

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # GoogleTest compiled from the sources that Debian's googletest package ships
 # (/usr/src/googletest), with the project's own compiler and flags. A cross
 # build cannot use the build machine's libgtest, so it builds these instead.

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #include "blend_columns.hpp"
 
 #include "../shared/kernel_paths.hpp"

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // colblend(x, y, xi [, method]): interpolates every column of the value table
 // y, given at the edges x, at the queries xi. The host calls MEXFUNCTION; the
 // inputs are checked in a fixed order (counts of inputs and outputs, classes,

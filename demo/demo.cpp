@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The main job: loads the modules into the substitute host, runs the worked
 // examples and a large generated call, and prints results and throughput.
 

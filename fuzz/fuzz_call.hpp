@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // What both harnesses share: turning fuzzer bytes into the input arrays of one
 // call, and the checks that every call must pass, whichever module it goes to.

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+
 """Writes the hand-made seeds of fuzz/corpus/ in the harnesses' byte format
 (fuzz_call.hpp): one valid call of each kind and one call for each refusal.
 The fuzzers grow their own corpora from these; reproducers of faults found

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Fuzzes the vecblend gateway through the substitute host. Every call must
 // either be refused with an identifier whose condition holds for its inputs,
 // leaving no output and no array behind, or return a result with exactly the

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The substitute host's array model, as tests, benchmarks and the demo use it.
 //
@@ -74,6 +77,14 @@ HOST_API bool guards_intact(const array* a);
 // the byte is not 0: by default they hold whatever their memory held, as in
 // a host that creates results without a zero fill.
 HOST_API void set_fill_byte(unsigned char byte);
+
+// Largest result, in bytes of data, that MXCREATENUMERICARRAY730 creates
+// from now on (by default no limit). A larger one raises the host's
+// out-of-memory error, "MATLAB:nomem", as a host without that much memory
+// would, before anything is allocated: a call on inputs of any size (see
+// array_options::backed) then shows whether it got as far as creating its
+// result, and at what size, without the memory behind it.
+HOST_API void set_result_limit(std::size_t bytes);
 
 // Arrays alive at this moment, for leak checks of the error path.
 HOST_API std::size_t live_arrays();

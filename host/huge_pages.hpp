@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Transparent huge pages for large results, shared by the substitute host
 // (host/mx.cpp) and the native Octave binding (octave/native/host_native.cpp).

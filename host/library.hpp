@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Shared libraries as the loader sees them: open one by path, find a symbol
 // in it, close it. One implementation per platform (library_posix.cpp with

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Shared libraries through dlopen, on Linux, macOS and other POSIX systems.
 
 #include "library.hpp"

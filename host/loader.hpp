@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The substitute host's loader: opens a module by path, finds its gateway and
 // calls it with a list of input arrays, returning either the result array or

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // libmex stand-in: the error exit, the console and the loader that calls a
 // module's gateway.
 //
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <cstring>
 #include <string>
 
 namespace subhost {
@@ -26,6 +30,13 @@ bool echo = false;
 std::jmp_buf* error_exit = nullptr;
 std::string raised_id;
 std::string raised_message;
+
+// The error exit for an error the host raises itself (out of memory).
+void raise_in_call(const char* id, const char* message)
+{
+    MEXERRMSGIDANDTXT(id, message, static_cast<mx_textlen>(std::strlen(id)),
+                      static_cast<mx_textlen>(std::strlen(message)));
+}
 
 }  // namespace
 
@@ -69,6 +80,7 @@ call_result module::call(const std::vector<array*>& inputs, int nlhs) const
     call_result result;
     std::jmp_buf jump;
     detail::set_creation_log(&created);
+    detail::set_error_exit(&raise_in_call);
     error_exit = &jump;
     if (setjmp(jump) == 0) {
         gateway_(&nlhs_arg, outputs.data(), &nrhs_arg, slots.empty() ? nullptr : slots.data());
@@ -83,6 +95,7 @@ call_result module::call(const std::vector<array*>& inputs, int nlhs) const
         created.clear();
     }
     error_exit = nullptr;
+    detail::set_error_exit(nullptr);
     detail::set_creation_log(nullptr);
     // Outputs beyond slot 1 are not handed on; free any the module made.
     for (array* a : created) {

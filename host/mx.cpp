@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // libmx stand-in: the array model and the array operations of the host
 // interface.
 
@@ -6,14 +9,51 @@
 #include "huge_pages.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
+// Under AddressSanitizer the bytes around an array's data are poisoned as
+// well as filled with the guard pattern: a read past either end stops the
+// run where it happens, as a write does. The guard checks lift the poison
+// while they read.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUBHOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUBHOST_ASAN 1
+#endif
+#endif
+#if defined(SUBHOST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace subhost {
 
 namespace {
+
+void poison(const void* at, std::size_t bytes)
+{
+#if defined(SUBHOST_ASAN)
+    __asan_poison_memory_region(at, bytes);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
+void unpoison(const void* at, std::size_t bytes)
+{
+#if defined(SUBHOST_ASAN)
+    __asan_unpoison_memory_region(at, bytes);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
 
 constexpr std::size_t guard_bytes = 64;  // a multiple of 16: keeps the data's alignment
 constexpr unsigned char guard_pattern = 0xA5;
@@ -21,6 +61,8 @@ constexpr unsigned char guard_pattern = 0xA5;
 unsigned char fill_byte = 0;
 std::size_t live_count = 0;
 std::vector<array*>* creation_log = nullptr;
+std::size_t result_limit = SIZE_MAX;
+detail::error_exit_function error_exit = nullptr;
 
 std::size_t element_size(array_class cls)
 {
@@ -46,10 +88,28 @@ struct array {
     void* storage;        // what malloc gave, block rounded up to 16 bytes inside it
     unsigned char* block; // guard, offset, data, guard
     unsigned char* data;
+    std::size_t storage_bytes;  // what was asked of malloc
 };
+
+namespace {
+
+// Everything of the allocation but the data: the alignment slack, the guards
+// and the bytes of the offset.
+void poison_guards(const array* a)
+{
+    const auto* start = static_cast<const unsigned char*>(a->storage);
+    poison(start, static_cast<std::size_t>(a->data - start));
+    const unsigned char* past = a->data + a->bytes;
+    poison(past, a->storage_bytes - static_cast<std::size_t>(past - start));
+}
+
+void unpoison_storage(const array* a) { unpoison(a->storage, a->storage_bytes); }
+
+}  // namespace
 
 namespace detail {
 void set_creation_log(std::vector<array*>* log) { creation_log = log; }
+void set_error_exit(error_exit_function exit) { error_exit = exit; }
 }  // namespace detail
 
 namespace {
@@ -83,7 +143,7 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
         throw std::invalid_argument("array too large to allocate; give options.backed");
     }
 
-    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr, nullptr};
+    auto* a = new array{options.cls, options.complex, options.sparse, extents, held, 0, nullptr, nullptr, nullptr, 0};
     if (options.borrowed != nullptr) {
         a->held = claimed;
         a->bytes = claimed * element_size(options.cls);
@@ -94,7 +154,8 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
     a->bytes = held * element_size(options.cls);
     const std::size_t total = (guard_bytes + options.offset + a->bytes + guard_bytes + 15) / 16 * 16;
     // Aligned by hand: not every C library has aligned_alloc (Windows has not).
-    a->storage = std::malloc(total + 15);
+    a->storage_bytes = total + 15;
+    a->storage = std::malloc(a->storage_bytes);
     if (a->storage == nullptr) {
         delete a;
         throw std::bad_alloc();
@@ -108,8 +169,35 @@ array* make_array(const std::vector<mx_size>& dims, const array_options& options
     std::memset(a->data + a->bytes, guard_pattern,
                 total - static_cast<std::size_t>(a->data - a->block) - a->bytes);
     if (fill) std::memset(a->data, fill_byte, a->bytes);
+    poison_guards(a);
     ++live_count;
     return a;
+}
+
+// Raises "MATLAB:nomem" when a result of these extents would hold more
+// bytes than the limit; checked before any object is made, since the error
+// exit does not return.
+void check_result_limit(mx_size ndim, const mx_size* dims, array_class cls)
+{
+    const std::size_t size = element_size(cls);
+    std::size_t elements = 1;
+    bool over = false;
+    for (mx_size i = 0; i < ndim; ++i) {
+        const std::size_t e = dims[i] > 0 ? static_cast<std::size_t>(dims[i]) : 0;
+        if (e == 0) return;
+        if (elements > SIZE_MAX / size / e) over = true;
+        else elements *= e;
+    }
+    if (!over && elements * size <= result_limit) return;
+    char message[160];
+    if (over) {
+        std::snprintf(message, sizeof message, "Out of memory: a result of more elements than a size_t counts.");
+    } else {
+        std::snprintf(message, sizeof message, "Out of memory: a result of %zu elements, %zu bytes, is over the limit of %zu bytes.",
+                      elements, elements * size, result_limit);
+    }
+    if (error_exit == nullptr) throw std::bad_alloc();
+    error_exit("MATLAB:nomem", message);
 }
 
 }  // namespace
@@ -122,6 +210,7 @@ array* create_array(const std::vector<mx_size>& dims, const array_options& optio
 void destroy_array(array* a)
 {
     if (a == nullptr) return;
+    if (a->storage != nullptr) unpoison_storage(a);
     std::free(a->storage);
     delete a;
     --live_count;
@@ -190,16 +279,20 @@ bool guards_intact(const array* a)
     if (a->block == nullptr) return true;  // borrowed data have no guards
     const unsigned char* front = a->block;
     const unsigned char* back = a->data + a->bytes;
+    unpoison_storage(a);
+    bool intact = true;
     for (std::size_t i = 0; i < static_cast<std::size_t>(a->data - a->block); ++i) {
-        if (front[i] != guard_pattern) return false;
+        if (front[i] != guard_pattern) intact = false;
     }
     for (std::size_t i = 0; i < guard_bytes; ++i) {
-        if (back[i] != guard_pattern) return false;
+        if (back[i] != guard_pattern) intact = false;
     }
-    return true;
+    poison_guards(a);
+    return intact;
 }
 
 void set_fill_byte(unsigned char byte) { fill_byte = byte; }
+void set_result_limit(std::size_t bytes) { result_limit = bytes; }
 std::size_t live_arrays() { return live_count; }
 
 }  // namespace subhost
@@ -238,6 +331,7 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     subhost::array_options options;
     options.cls = static_cast<array_class>(*class_id);
     options.complex = *complexity != 0;
+    if (subhost::result_limit != SIZE_MAX) subhost::check_result_limit(*ndim, dims, options.cls);
     // As a fast host makes a result: no zero fill, and on Linux huge pages
     // advised for a large one (as the native Octave binding does).
     array* a = subhost::make_array(std::vector<mx_size>(dims, dims + *ndim), options,

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The modules inside Octave: the worked examples, then one line comparing
 % colblend with interp1 on a 1e6-query, 8-column table, and, given the
 % folder of the MEX binding's modules, one line timing the native binding

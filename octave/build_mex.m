@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % BUILD_MEX  Builds colblend and vecblend for MATLAB with MATLAB's own mex.
 %
 %   build_mex            builds into the project's folder build/matlab
@@ -17,7 +20,7 @@
 %   The README's section "MATLAB" lists the same commands, file by file, for
 %   Linux and macOS (GCC or Clang), Windows with MinGW-w64 and Windows with
 %   MSVC. On x86-64 the AVX2 path (shared/*_avx2.cpp) is compiled on its own
-%   with -mavx2 (/arch:AVX2 with MSVC), never with fma, and the dispatch is
+%   with -mavx2 -mno-fma (/arch:AVX2 with MSVC), never with fma, and the dispatch is
 %   built with -DBLEND_HAVE_AVX2=1 so that it runs wherever the processor has
 %   AVX2; on other processors those files are left out.
 %
@@ -44,9 +47,11 @@ function build_mex (outdir)
   end
   msvc = uses_msvc ();
   flags = '-std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
-  wide_flag = ' -mavx2';
+  wide_flag = ' -mavx2 -mno-fma';
   if msvc
     flags = '/std:c++17 /fp:precise';
+    % MSVC has no flag that turns fused operations off; /fp:precise alone
+    % keeps them out (from Visual Studio 2022 on it no longer contracts).
     wide_flag = ' /arch:AVX2';
   end
   % Objects compiled on their own go to a folder of their own, removed when

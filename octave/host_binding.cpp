@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The host operations over the C MEX API, so that the unchanged gateways run
 // in GNU Octave (and, built with MATLAB's own mex command, in MATLAB).
 //
@@ -35,6 +38,42 @@ namespace {
 constexpr int slot_capacity = 32;
 
 constexpr std::size_t print_chunk = 256;
+
+// The call in progress, set by mexFunction: its inputs, and the scalars among
+// them whose data do not hold the double they stand for (see scalar_data),
+// read through their value. One call at a time runs in a module.
+const mxArray* const* call_inputs = nullptr;
+int call_input_count = 0;
+struct scalar_copy {
+    const mxArray* array;
+    double value;
+};
+scalar_copy scalar_copies[slot_capacity];
+int scalar_copy_count = 0;
+
+// A 1-by-1 real double array's element as a double the gateway can read in
+// place. Octave keeps an integer literal beyond 2^53 typed as an argument as
+// a "magic integer": mxIsDouble is true, but mxGetData hands over its 64-bit
+// integer storage, whose bytes are some other double, while mxGetScalar gives
+// the value. A scalar whose data differ from its value is read through a
+// copy of that value; any other array (and every array in MATLAB) is read in
+// place.
+double* scalar_data(const mxArray* a, double* data)
+{
+    bool input = false;
+    for (int i = 0; i < call_input_count; ++i) input = input || call_inputs[i] == a;
+    // A result the gateway created holds nothing yet.
+    if (!input) return data;
+    const double value = mxGetScalar(a);
+    if (std::memcmp(&value, data, sizeof value) == 0 || (value != value && *data != *data)) return data;
+    for (int i = 0; i < scalar_copy_count; ++i) {
+        if (scalar_copies[i].array == a) return &scalar_copies[i].value;
+    }
+    // A gateway reads at most slot_capacity inputs; past that, read in place.
+    if (scalar_copy_count == slot_capacity) return data;
+    scalar_copies[scalar_copy_count] = {a, value};
+    return &scalar_copies[scalar_copy_count++].value;
+}
 
 mxArray* array_of(const mx_handle* handle) { return reinterpret_cast<mxArray*>(*handle); }
 
@@ -98,7 +137,16 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
 }
 
 // Any class: colblend reads its int32 method code through this address.
-double* MXGETPR(const mx_handle* array) { return static_cast<double*>(mxGetData(array_of(array))); }
+double* MXGETPR(const mx_handle* array)
+{
+    const mxArray* a = array_of(array);
+    double* data = static_cast<double*>(mxGetData(a));
+    if (data != nullptr && mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) &&
+        mxGetNumberOfElements(a) == 1) {
+        return scalar_data(a, data);
+    }
+    return data;
+}
 
 mx_int MXGETSTRING730(const mx_handle* array, char* field, const mx_size* max_chars, mx_textlen field_len)
 {
@@ -172,6 +220,9 @@ HOST_API void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
     const int slots = nlhs < 1 ? 1 : (nlhs < slot_capacity ? nlhs : slot_capacity);
     const mx_int nlhs_arg = nlhs < slot_capacity ? nlhs : slot_capacity;
     const mx_int nrhs_arg = forwarded;
+    call_inputs = prhs;
+    call_input_count = forwarded;
+    scalar_copy_count = 0;
     MEXFUNCTION(&nlhs_arg, outputs, &nrhs_arg, inputs);
 
     for (int i = 0; i < slots; ++i) plhs[i] = reinterpret_cast<mxArray*>(outputs[i]);

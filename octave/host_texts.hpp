@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // What the two Octave bindings (over the C MEX API, and native over Octave's
 // C++ API) do alike with texts and class names, so that a gateway sees the

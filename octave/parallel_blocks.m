@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % parallel_blocks: colblend on local worker processes, each worker
 % interpolating and reducing its own block of queries, so that only a few
 % numbers per block come back; checked bit for bit against one call of

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The module's two borrowed tables: fixed blocks of static storage that a
 // call borrows for its length, from the stage that uses it (search_plan.hpp,

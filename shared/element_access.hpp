@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Every array a host hands over may start at any 4-byte boundary: the
 // substitute host places arrays 4 bytes off on purpose, and nothing in the
@@ -8,10 +11,13 @@
 // 8-byte load or store as a plain access. Packed loads use the unaligned
 // forms, apart from the aligned query loads that a schedule guarantees.
 
+#include "isa_namespace.hpp"
+
 #include <cstddef>
 #include <cstring>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // v[j], for any j whose element lies in the array (negative j included, as
 // the locators read the edge below a position).
@@ -28,4 +34,5 @@ inline void write_element(double* v, std::ptrdiff_t j, double d)
     std::memcpy(reinterpret_cast<unsigned char*>(v) + j * std::ptrdiff_t(sizeof d), &d, sizeof d);
 }
 
+}  // namespace BLEND_ISA
 }  // namespace interp

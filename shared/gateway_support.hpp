@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // What both gateways need of the host beyond the plain operations: raising an
 // error with literal texts, and the checks made before anything is created.
@@ -39,7 +42,9 @@ struct array_shape {
     {
     }
 
-    // Element count, saturated at count_limit so that no product overflows.
+    // Element count, exact below count_limit and saturated at count_limit
+    // from there on, so that no product overflows: product * d stays below
+    // the limit exactly when product <= (count_limit - 1) / d.
     mx_size elements() const
     {
         mx_size product = 1;
@@ -47,7 +52,7 @@ struct array_shape {
             if (dims[i] <= 0) return 0;
         }
         for (mx_size i = 0; i < ndims; ++i) {
-            product = dims[i] >= count_limit / product ? count_limit : product * dims[i];
+            product = product > (count_limit - 1) / dims[i] ? count_limit : product * dims[i];
         }
         return product;
     }

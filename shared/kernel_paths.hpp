@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The builds of both methods' kernels, one per instruction set, each in its
 // own translation unit with its own flags (kernels_<isa>.cpp defines its

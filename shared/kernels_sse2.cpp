@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The SSE2 path: both methods with two queries per packed operation. Built
 // for the x86-64 baseline, which always has SSE2; empty where the baseline is
 // another (lanes.hpp), so that every build recipe may list every path's file.
@@ -9,6 +12,7 @@
 #include "methods.hpp"
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
@@ -21,6 +25,8 @@ void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::i
 {
     blend_search_method<sse2_lanes>(n, x, m, columns, y, xi, yi);
 }
+
+}  // namespace BLEND_ISA
 
 extern const kernel_path sse2_kernel_path{"SSE2", sse2_lanes::width, cpu_feature::none,
                                           blend_uniform_sse2, blend_searched_sse2};

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The lane type of the baseline build: what every translation unit without
 // flags of its own uses for its packed arithmetic. Wider lane types are
@@ -37,26 +40,36 @@
 // BLEND_PACKED_SSE2 or BLEND_PACKED_NEON tells which packed baseline, if any,
 // was chosen, so that each path's file and the list of paths follow it.
 
+#include "isa_namespace.hpp"
+
 #if defined(BLEND_LANES_SCALAR)
 #include "lanes_scalar.hpp"
 namespace interp {
+inline namespace BLEND_ISA {
 using baseline_lanes = scalar_lanes;
+}  // namespace BLEND_ISA
 }  // namespace interp
 #elif defined(__SSE2__) || defined(_M_X64)
 #define BLEND_PACKED_SSE2 1
 #include "lanes_sse2.hpp"
 namespace interp {
+inline namespace BLEND_ISA {
 using baseline_lanes = sse2_lanes;
+}  // namespace BLEND_ISA
 }  // namespace interp
 #elif defined(__aarch64__) || defined(_M_ARM64)
 #define BLEND_PACKED_NEON 1
 #include "lanes_neon.hpp"
 namespace interp {
+inline namespace BLEND_ISA {
 using baseline_lanes = neon_lanes;
+}  // namespace BLEND_ISA
 }  // namespace interp
 #else
 #include "lanes_scalar.hpp"
 namespace interp {
+inline namespace BLEND_ISA {
 using baseline_lanes = scalar_lanes;
+}  // namespace BLEND_ISA
 }  // namespace interp
 #endif

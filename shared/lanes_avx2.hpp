@@ -1,9 +1,13 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Four doubles per operation with AVX2. Include only from translation units
 // built with -mavx2, and never with fma: GCC would fuse the blend's multiply
 // and add, and the lanes would no longer round like the one-query rule. The
 // operations and their meaning are listed in lanes.hpp.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 #endif
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct avx2_lanes {
     static constexpr int width = 4;
@@ -105,4 +110,5 @@ struct avx2_lanes {
     static bool any(mask k) { return _mm256_movemask_pd(k) != 0; }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Two doubles per operation with the Advanced SIMD (NEON) instructions that
 // every arm64 processor has. Include only from translation units built for
@@ -13,12 +16,14 @@
 // Loads and stores that may meet a 4-byte boundary go through bytes, so
 // that no double pointer is assumed aligned.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <arm_neon.h>
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct neon_lanes {
     static constexpr int width = 2;
@@ -108,4 +113,5 @@ private:
     static mask invert(mask k) { return veorq_u64(k, vdupq_n_u64(~std::uint64_t{0})); }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Two doubles per "operation" in plain C++: the lane type of processors with
 // no packed path, and the reference that the packed lane types are tested
@@ -5,12 +8,14 @@
 // turn, so the group schedules run unchanged with the same widths as SSE2
 // and NEON. The operations and their meaning are listed in lanes.hpp.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
 #include <cstring>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct scalar_lanes {
     static constexpr int width = 2;
@@ -101,4 +106,5 @@ struct scalar_lanes {
     static bool any(mask k) { return k.lane[0] || k.lane[1]; }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

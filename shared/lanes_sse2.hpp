@@ -1,8 +1,12 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Two doubles per operation, with the SSE2 instructions that every x86-64
 // processor has. Include only from translation units built for SSE2 or more.
 // The operations and their meaning are listed in lanes.hpp.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include <emmintrin.h>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 struct sse2_lanes {
     static constexpr int width = 2;
@@ -95,4 +100,5 @@ struct sse2_lanes {
     static bool any(mask k) { return _mm_movemask_pd(k) != 0; }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Locating a query and blending the two values of its segment.
 //
@@ -10,11 +13,13 @@
 // Preconditions everywhere: n >= 2 and x has passed edges_monotonic. The
 // edges may start at any 4-byte boundary (element_access.hpp).
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // Bisection over the whole edge vector; returns a position in 0..n.
 //
@@ -113,4 +118,5 @@ struct uniform_grid {
     std::int32_t segment(double q) const { return uniform_segment(q, x1, h, last_minus_one); }
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Locators: what turns queries into segments, for both methods. The
 // schedules (one_column.hpp, many_columns.hpp) take any locator and never
@@ -26,6 +29,7 @@
 //                      tuning::bisection_batch queries side by side in
 //                      scalar registers; it has no group().
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 #include "locate.hpp"
 #include "portability.hpp"
@@ -36,6 +40,7 @@
 #include <cstring>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // locate_block for a locator with group(): a group at a time, then the
 // queries left over one at a time.
@@ -202,8 +207,6 @@ private:
 // floor((n+1) / 2^s) and ceil((n+1) / 2^s). For s below floor(log2(n + 1))
 // every lane is still searching; after that many steps each range is 1 or
 // 2, and one last step, taken only by the lanes at 2, finishes the search.
-// Lanes only keeps each path's copy of this code apart from the others'.
-template <class Lanes>
 class bisection_locator {
 public:
     static constexpr bool has_group = false;
@@ -307,4 +310,5 @@ private:
     int steps_;  // floor(log2(n + 1)): the steps that every lane takes
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

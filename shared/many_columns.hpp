@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Every column of a value table, a block of tuning::block queries at a time:
 // the block is located (the locator's locate_block, locators.hpp), its
@@ -19,6 +22,7 @@
 // Every lane goes through exactly the operations of the one-query rule, in
 // the same order, each rounded to double on its own.
 
+#include "isa_namespace.hpp"
 #include "borrowed_tables.hpp"
 #include "element_access.hpp"
 #include "locate.hpp"
@@ -28,15 +32,13 @@
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // Whether a call of m queries on a table of n rows and `columns` columns is
 // blended from the pair table, should its first block spread wide: the
 // table must outgrow the first-level cache, the queries pay for the pairs,
-// and the pairs of its n - 1 segments fit the module's table. Always inlined,
-// like every routine of the stages that is no template over a lane type: an
-// out-of-line copy made in the AVX2 file could be the one the linker keeps
-// for the baseline's callers.
-BLEND_ALWAYS_INLINE bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
+// and the pairs of its n - 1 segments fit the module's table.
+inline bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
 {
     const std::int64_t values = std::int64_t{n} * columns;
     return values > tuning::cached_values &&
@@ -56,10 +58,8 @@ struct located {
 };
 
 // Whether the segments of a block's first `count` queries spread wider than
-// the caches follow. A template over the lane type, as every loop of the
-// stages is, so that each path has a copy of its own.
-template <class Lanes>
-bool spreads_wide(const located& s, std::int32_t count)
+// the caches follow.
+inline bool spreads_wide(const located& s, std::int32_t count)
 {
     std::int32_t lowest = s.left[0], highest = s.left[0];
     for (std::int32_t j = 1; j < count; ++j) {
@@ -118,10 +118,8 @@ struct paired_values {
 };
 
 // Copies only, so every value keeps its bits. The caller has checked
-// worth_pairing, so the 2*(n - 1)*columns values fit. A template over the
-// lane type only so that each path has a copy of its own.
-template <class Lanes>
-paired_values fill_pairs(std::int32_t n, std::int64_t columns, const double* y, double* pairs)
+// worth_pairing, so the 2*(n - 1)*columns values fit.
+inline paired_values fill_pairs(std::int32_t n, std::int64_t columns, const double* y, double* pairs)
 {
     for (std::int64_t c = 0; c < columns; ++c) {
         const double* column = y + c * n;
@@ -193,7 +191,7 @@ BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
     const auto size = [&](std::int32_t i) { return m - i < block ? m - i : block; };
     const auto ready = [&](std::int32_t i, located& s) {
         values.index(s, size(i));
-        if (fetch_ahead && spreads_wide<Lanes>(s, size(i))) values.prefetch(s, size(i), columns);
+        if (fetch_ahead && spreads_wide(s, size(i))) values.prefetch(s, size(i), columns);
     };
     int cur = 0;
     ready(0, blocks[cur]);
@@ -229,9 +227,9 @@ BLEND_ALWAYS_INLINE void blend_many_columns(const Locator& locator, std::int32_t
     located blocks[2];
     const std::int32_t first = m < block ? m : block;
     locator.locate_block(xi, first, blocks[0].left);
-    if (worth_pairing(n, m, columns) && spreads_wide<Lanes>(blocks[0], first)) {
+    if (worth_pairing(n, m, columns) && spreads_wide(blocks[0], first)) {
         if (pair_table* table = lease_pair_table()) {
-            const paired_values values = fill_pairs<Lanes>(n, columns, y, table->values);
+            const paired_values values = fill_pairs(n, columns, y, table->values);
             blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
             return_pair_table();
             return;
@@ -241,4 +239,5 @@ BLEND_ALWAYS_INLINE void blend_many_columns(const Locator& locator, std::int32_t
     blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
 }
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Refusal messages that say what the caller gave: literal parts, counts and
 // sizes ("1-by-4-by-2") appended in order into a fixed buffer that lives on

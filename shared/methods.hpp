@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The two methods over a value table, written once over a lane type: the
 // entry points that each path's translation unit (kernels_<isa>.cpp)
@@ -13,6 +16,7 @@
 // when m <= 0. Preconditions: n >= 2, x has passed edges_monotonic, y holds
 // n*columns values and yi room for m*columns, apart from every input.
 
+#include "isa_namespace.hpp"
 #include "locators.hpp"
 #include "many_columns.hpp"
 #include "one_column.hpp"
@@ -22,6 +26,7 @@
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 namespace methods_detail {
 
@@ -71,7 +76,8 @@ void blend_search_method(std::int32_t n, const double* x, std::int32_t m, std::i
         }
         return;
     }
-    methods_detail::blend_table<Lanes>(bisection_locator<Lanes>(plan), n, x, m, columns, y, xi, yi);
+    methods_detail::blend_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi, yi);
 }
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // One column of queries, a group of Lanes::width at a time: the group
 // schedule, for a locator with group() (locators.hpp). Both methods use it
@@ -20,6 +23,7 @@
 //     boundary, and lane by lane otherwise. The choice is made once per call.
 // The schedule decides only how a query is handled, never its result.
 
+#include "isa_namespace.hpp"
 #include "element_access.hpp"
 #include "locate.hpp"
 #include "portability.hpp"
@@ -27,6 +31,7 @@
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // Where a call's groups lie. Indices are 0-based: the groups cover
 // [lead, group_end), W queries at a time.
@@ -37,9 +42,8 @@ struct query_schedule {
     bool aligned_store = false;  // groups written with one aligned store
 };
 
-// Where the groups of a call go, for groups of `lanes` lanes. Always inlined:
-// no out-of-line copy of it can come from the AVX2 file.
-BLEND_ALWAYS_INLINE query_schedule plan_schedule(int lanes, const double* xi, const double* yi, std::int32_t m)
+// Where the groups of a call go, for groups of `lanes` lanes.
+inline query_schedule plan_schedule(int lanes, const double* xi, const double* yi, std::int32_t m)
 {
     const std::uintptr_t bytes = static_cast<std::uintptr_t>(lanes) * sizeof(double);
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(xi);
@@ -143,4 +147,5 @@ BLEND_ALWAYS_INLINE void blend_one_column(const Locator& locator, const double* 
     for (std::int32_t j = s.group_end; j < m; ++j) blend_alone(locator, x, y, xi, yi, j);
 }
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The one place that names what differs between compilers: forced inlining,
 // unrolling, prefetch, the processor-feature query and symbol export. Every
@@ -29,6 +32,13 @@
 #define BLEND_UNROLL(n)
 #endif
 
+#include "isa_namespace.hpp"
+
+// The two routines here are compiled into every kernel path, so each path
+// gets its own copy under its own name (isa_namespace.hpp).
+namespace interp {
+inline namespace BLEND_ISA {
+
 // Asks for the cache line holding p, to be read soon. Only a hint: it never
 // faults, whatever p points at, and changes no result.
 BLEND_ALWAYS_INLINE void blend_prefetch(const void* p)
@@ -50,6 +60,9 @@ inline bool blend_cpu_has_avx2()
     return false;
 #endif
 }
+
+}  // namespace BLEND_ISA
+}  // namespace interp
 
 // Symbol export. BLEND_EXPORT marks what a shared library offers to whoever
 // loads or links it: a module's gateway, a host library's operations.

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The search method's plan for one call: which probe order locates its
 // queries, and the bracket table that the faster order starts from. Made once
@@ -33,6 +36,7 @@
 // NaN costs one pass over them and the table one more, so both are made only
 // for calls with enough queries (tuning.hpp).
 
+#include "isa_namespace.hpp"
 #include "borrowed_tables.hpp"
 #include "element_access.hpp"
 #include "lanes.hpp"
@@ -41,6 +45,7 @@
 #include <cstdint>
 
 namespace interp {
+inline namespace BLEND_ISA {
 
 // True when no edge is NaN: the pass that licenses the bracketed order.
 // An OR of unordered flags over the whole vector, with no early exit: NaN
@@ -72,8 +77,6 @@ bool edges_free_of_nan(const double* x, std::int32_t n)
 // (the index of the last edge it passes), and brackets[2b + 1] the window's
 // first probe x(s + window_places / 2), so that a group of queries reads both
 // with one load per lane.
-// Lanes only keeps each path's copy of this code apart from the others'.
-template <class Lanes>
 struct bracket_index {
     const double* x = nullptr;
     std::int32_t n = 0;
@@ -224,7 +227,7 @@ public:
     double last() const { return last_; }
     int steps() const { return steps_; }
     // For order() == bracketed.
-    const bracket_index<Lanes>& brackets() const { return brackets_; }
+    const bracket_index& brackets() const { return brackets_; }
 
 private:
     // floor(log2(n + 1)): the bisection steps that every query takes (a last
@@ -258,8 +261,9 @@ private:
     int steps_;  // floor(log2(n + 1)), the bisection's
     probe_order order_ = probe_order::bisection;
     bracket_table* lease_ = nullptr;
-    bracket_index<Lanes> brackets_;
+    bracket_index brackets_;
     double own_brackets_[2 * (tuning::stack_buckets + 1)];
 };
 
+}  // namespace BLEND_ISA
 }  // namespace interp

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Every constant that sets how fast the kernels run, and none that sets what
 // they compute: changing any of these changes which schedule, probe order or

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // A module that does what every gateway must do, create its one result, and
 // nothing else, so that the allocations of a call into it are the host's
 // alone. Called with a single int32 scalar k it also allocates k blocks, which

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // blend_vector and each build of its uniform-grid method, against the
 // one-query rule, bit for bit, in every placement of the query and result
 // vectors.
@@ -15,6 +18,8 @@
 #include "search_order_cases.hpp"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <cmath>
 #include <limits>
@@ -304,6 +309,32 @@ TEST_P(SearchPath, EveryPlacementAndLengthGivesTheOneQueryRule)
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : offsets) check(g.x, g.y, 1, queries, xo, yo, g.name);
             }
+        }
+    }
+}
+
+// The query count of a call picks its probe order (the bisection, or a
+// bracket table of one size or another), on either side of each threshold
+// the tuning sets; every choice must give the one-query rule's bits.
+TEST_P(SearchPath, QueryCountsAroundEveryProbeOrderChoiceGiveTheOneQueryRule)
+{
+    std::mt19937_64 rng(21);
+    for (std::int32_t n : {4, 16, 300, 1000, 5000}) {
+        std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            x[i] = 0.5 * i + (i % 3 == 0 ? 0.125 : 0.0);
+            y[i] = static_cast<double>(rng() % 1000) / 8.0;
+        }
+        std::uniform_real_distribution<double> spread(x.front() - 2.0, x.back() + 2.0);
+        std::vector<std::size_t> counts;
+        for (std::int32_t m : {n / 16 - 1, n / 16, n / 16 + 1, n / 2 - 1, n / 2, n / 2 + 1, 255, 256, 257,
+                               511, 512, 513, 4 * n, 16 * n + 1}) {
+            if (m >= 0) counts.push_back(static_cast<std::size_t>(m));
+        }
+        for (std::size_t m : counts) {
+            std::vector<double> queries(m);
+            for (double& q : queries) q = spread(rng);
+            check(x, y, 1, queries, 0, 0, "n = " + std::to_string(n));
         }
     }
 }

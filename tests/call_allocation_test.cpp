@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // A call allocates nothing but its result: the gateways work in module-wide
 // storage and in the host's arrays. The allocations made during a call are
 // counted process-wide and compared with those of the same call into a probe

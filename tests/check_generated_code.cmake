@@ -1,7 +1,19 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Reads the machine code of the kernels (cmake -P, run by CTest):
 #  - no fused multiply-add or multiply-subtract anywhere in OBJECTS or
-#    MODULES (x86 vfmadd..., Arm fmadd/fmsub/fnmadd and the vector
-#    fmla/fmls): a fused operation rounds once where the rules round twice;
+#    MODULES: a fused operation rounds once where the rules round twice.
+#    GCC fuses by default wherever the processor has the instructions, as
+#    on every one of these but x86-64's baseline:
+#      x86-64   vfmadd..., vfmsub..., vfnmadd..., vfnmsub...
+#      Arm      fmadd, fmsub, fnmadd, fnmsub; vector fmla, fmls
+#      POWER    fmadd, fmsub, fnmadd, fnmsub (and ...s); VSX xsmaddadp,
+#               xsmaddmdp, xvmaddadp, xsnmsubadp and the rest of x[sv]n?m(add|sub)
+#      IBM Z    madbr, madb, msdbr, msdb (and ...eb); vector vfma, vfms,
+#               vfnma, vfnms with their db/sb/xb and w... forms
+#      RISC-V   fmadd.d, fmsub.d, fnmadd.d, fnmsub.d (and .s); vector
+#               vfmacc, vfmsac, vfnmacc, vfnmsac, vfmadd, vfwmacc, ...;
 #  - with EXPECT_SCALAR, no packed double arithmetic either (x86 ...pd,
 #    Arm operations on .2d vectors): the scalar fallback is what runs;
 #  - the AVX2 object defines no shared symbol but its own: an out-of-line
@@ -16,7 +28,8 @@ foreach(file IN LISTS objects modules)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${file}")
   endif()
-  string(REGEX MATCH "[ \t](v?f(n)?m(add|sub)[0-9a-z]*|fml[as])[ \t]" fused "${code}")
+  string(REGEX MATCH "[ \t](v?f(n)?m(add|sub)[0-9a-z.]*|fml[as]|x[sv]n?m(add|sub)[a-z]*|[vw]fn?m[as]([sdx]b)?|m[as][de]br?|v?fw?n?m(acc|sac)[0-9a-z.]*)[ \t]"
+         fused "${code}")
   if(fused)
     message(FATAL_ERROR "fused multiply-add (${fused}) in ${file}")
   endif()

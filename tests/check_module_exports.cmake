@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Reads what each module offers and needs (cmake -P, run by CTest):
 #  - it exports MEXFUNCTION and nothing else, so that no routine of the
 #    module can stand in for a host's or another module's;

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // colblend through the substitute host's loader, with real arrays: shapes,
 // bits, methods, and every refusal with its identifier.
 
@@ -8,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -134,6 +138,7 @@ protected:
     void TearDown() override
     {
         subhost::set_fill_byte(0);
+        subhost::set_result_limit(SIZE_MAX);
         EXPECT_EQ(subhost::live_arrays(), live_at_start_) << "arrays leaked";
     }
 
@@ -592,6 +597,80 @@ TEST_F(ColblendGateway, Refusals)
         // The host puts the function's name in front of the message.
         EXPECT_EQ(r.r.error_message.find("colblend"), std::string::npos) << r.r.error_message;
         EXPECT_EQ(subhost::live_arrays(), live);
+    }
+}
+
+// A message that describes a long dimension list outgrows the gateway's
+// 320-character message buffer: it reaches the host cut there, each
+// character of it the message's own, nothing written past the buffer.
+TEST_F(ColblendGateway, LongRefusalsAreCutAtTheMessageBuffersEnd)
+{
+    constexpr std::size_t capacity = 320;
+    struct long_case {
+        const char* name;
+        std::size_t ones;  // leading dimensions of 1
+        mx_size last;
+    };
+    const long_case cases[] = {
+        {"318 characters", 47, 2},
+        {"exactly 320 characters", 47, 222},
+        {"321 characters", 47, 2222},
+        {"323 characters", 48, 2},
+        {"383 characters", 60, 2},
+    };
+    for (const long_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<mx_size> dims(c.ones, 1);
+        dims.push_back(c.last);
+        const std::vector<double> values(static_cast<std::size_t>(c.last), 0.0);
+        const std::string full = "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is " +
+                                 blendtest::dims_text(dims) + ".";
+        inputs in;
+        fill(in, {double_array(dims, values), table(), queries()});
+        const blendtest::result r = call(in);
+        expect_error(r, "MATLAB:colblend:edgeShape");
+        EXPECT_EQ(r.r.error_message, full.substr(0, capacity));
+    }
+}
+
+// Extents just below 2^31 pass every check: the host, allowed results of
+// 1 MB at most, stops the call when the gateway creates the result, which
+// must have exactly the elements named.
+TEST_F(ColblendGateway, ExtentsJustBelowTheLimitAreAccepted)
+{
+    struct below_case {
+        const char* name;
+        std::function<void(inputs&)> make;
+        const char* count;
+    };
+    const below_case cases[] = {
+        {"1-by-(2^31 - 1) queries",
+         [](inputs& in) { fill(in, {edges(), double_column({0, 1, 2, 3}), unbacked_double({1, two_31 - 1}, {0.5})}); },
+         "2147483647"},
+        {"(2^31 - 1)-by-1 queries, method code",
+         [](inputs& in) {
+             fill(in, {edges(), double_column({0, 1, 2, 3}), unbacked_double({two_31 - 1, 1}, {0.5}), code(1)});
+         },
+         "2147483647"},
+        {"2^31 - 1 table columns",
+         [](inputs& in) { fill(in, {edges(), unbacked_double({4, two_31 - 1}, {0, 1, 2, 3}), double_row({0.5})}); },
+         "2147483647"},
+        {"2^31 - 1 in the table's third dimension",
+         [](inputs& in) { fill(in, {edges(), unbacked_double({4, 1, two_31 - 1}, {0, 1, 2, 3}), double_row({0.5})}); },
+         "2147483647"},
+        {"4-by-3-by-715827882 table",
+         [](inputs& in) { fill(in, {edges(), unbacked_double({4, 3, 715827882}, {0, 1, 2, 3}), double_row({0.5})}); },
+         "2147483646"},
+    };
+    subhost::set_result_limit(std::size_t{1} << 20);
+    for (const below_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inputs in;
+        c.make(in);
+        const blendtest::result r = call(in);
+        expect_error(r, "MATLAB:nomem");
+        EXPECT_NE(r.r.error_message.find(std::string(" ") + c.count + " elements"), std::string::npos)
+            << r.r.error_message;
     }
 }
 

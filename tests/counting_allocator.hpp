@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Counts heap allocations made anywhere in the process (the test, the host and
 // every loaded module) while counting is on. In a plain build the test

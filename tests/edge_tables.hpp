@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Edge vectors on which a search that probes other edges than find_interval,
 // or rounds a bracket differently, would show: NaN inside or at the end,

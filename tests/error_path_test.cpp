@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The error exit leaves a gateway by longjmp, skipping whatever the frames it
 // crosses would have released. A refused call must therefore leave nothing
 // behind: no host array (live_arrays) and no heap block. Under LeakSanitizer

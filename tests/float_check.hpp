@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Bit-exact comparison of doubles for the test tables. Results are defined
 // bit for bit, so two doubles agree when their bits do; only NaN is compared

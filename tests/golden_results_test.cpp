@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The committed golden table, reproduced bit for bit by this build: both
 // kernels, every uniform-grid path this processor runs, both methods, and
 // both gateways through the substitute host. Every query of a fixture is run

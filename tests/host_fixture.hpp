@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Helpers for tests that call a module through the substitute host's loader.
 
@@ -49,6 +52,14 @@ struct result {
     ~result() { subhost::destroy_array(r.output); }
     const subhost::array* operator->() const { return r.output; }
 };
+
+// "3-by-715827882", for naming the rows of a table of dimensions.
+inline std::string dims_text(const std::vector<mx_size>& dims)
+{
+    std::string text;
+    for (mx_size d : dims) text += (text.empty() ? "" : "-by-") + std::to_string(d);
+    return text;
+}
 
 inline std::uint64_t bits_of(double v)
 {

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The range that a large result advises for huge pages: whole 2 MB pages
 // inside the buffer, never a byte before or after it.
 

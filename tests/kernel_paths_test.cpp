@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The one dispatch point of both modules' kernels: the table of paths, the
 // automatic choice, and the override that tests and benchmarks use.
 //
@@ -51,7 +54,7 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
     // The scalar path is always built, last, and runs everywhere.
     EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_STREQ(chosen.name, blend_cpu_has_avx2() ? "AVX2" : "SSE2");
+    EXPECT_STREQ(chosen.name, interp::blend_cpu_has_avx2() ? "AVX2" : "SSE2");
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
         EXPECT_STREQ(chosen.name, expected);

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The lanes run over avx2_lanes. This file alone of the lanes test is built
 // with -mavx2 (and without fma), and is called only where the processor has
 // AVX2; it computes and does not check, so that it shares no inline code with

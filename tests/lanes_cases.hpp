@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The table of cases that every lane type's operations run on, and the run
 // itself, written once over a lane type. The run only computes: it writes

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Every operation of every lane type (lanes.hpp) held to its scalar rule,
 // from one table of cases with NaN, signed zeros and infinities in every
 // lane: scalar_lanes in every build, sse2_lanes and avx2_lanes on x86-64 (the
@@ -123,7 +126,7 @@ TEST(Lanes, NEON) { check_lane_type<interp::neon_lanes>(); }
 #if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_AVX2_LANES)
 TEST(Lanes, AVX2)
 {
-    if (!blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!interp::blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const auto r = std::make_unique<lane_results>();
     blendtest::run_avx2_lanes(*r);
     check(*r, 4);

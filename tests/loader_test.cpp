@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The loader opens modules through the platform's own library calls (dlopen,
 // or LoadLibrary on Windows). What is no module is refused with a reason
 // before any call: a file that is not there, and a library without a

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The search's plan and locators against find_interval and the one-query
 // rule, query by query and lane by lane. A locator must make the probes that
 // give find_interval's position, so the tables here are the ones where a
@@ -50,10 +53,10 @@ bool has_nan(const std::vector<double>& x)
 }
 
 // A plan with the bisection's probes: one query never pays for a table.
-interp::bisection_locator<L> bisection_of(const plan_type& plan)
+interp::bisection_locator bisection_of(const plan_type& plan)
 {
     EXPECT_EQ(plan.order(), probe_order::bisection);
-    return interp::bisection_locator<L>(plan);
+    return interp::bisection_locator(plan);
 }
 
 // Batches of B through the bisection, putting each query in every lane in
@@ -65,7 +68,7 @@ int compare_bisection(const double* x, const std::vector<double>& xv,
 {
     const std::int32_t n = static_cast<std::int32_t>(xv.size());
     const plan_type plan(x, n, 1);
-    const interp::bisection_locator<L> locator = bisection_of(plan);
+    const interp::bisection_locator locator = bisection_of(plan);
     const std::size_t m = queries.size();
     int mismatches = 0;
     for (std::size_t start = 0; start < m; ++start) {
@@ -91,7 +94,7 @@ struct bracket_plan {
     const double* x;
     std::int32_t n;
     std::vector<double> storage;
-    interp::bracket_index<L> index;
+    interp::bracket_index index;
     bool usable = false;
 
     bracket_plan(const double* edges, std::int32_t count, std::int32_t buckets)
@@ -107,7 +110,7 @@ struct bracket_plan {
     const double* edges() const { return x; }
     std::int32_t edge_count() const { return n; }
     double last() const { return interp::read_element(x, n - 1); }
-    const interp::bracket_index<L>& brackets() const { return index; }
+    const interp::bracket_index& brackets() const { return index; }
 };
 
 // Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
@@ -202,29 +205,45 @@ struct order_case {
     probe_order order;
 };
 
-TEST(SearchPlan, BracketsOnlyWhereTheyPayAndAreExact)
+// A bracket places a query by scaling it into a bucket, which is exact only
+// on sorted edges with finite ends and no NaN: whatever the tuning, such
+// edges keep the bisection however many queries a call has.
+TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
 {
-    std::vector<double> ramp(300), with_nan(300), falling(300);
+    std::vector<double> with_nan(300), endless(300), falling_to_minus_inf(300);
+    for (int i = 0; i < 300; ++i) {
+        with_nan[i] = i == 150 ? nan : i;
+        endless[i] = 0.5 * i;
+        falling_to_minus_inf[i] = -i;
+    }
+    endless.back() = inf;
+    falling_to_minus_inf.back() = -inf;
+    const order_case cases[] = {
+        {"NaN inside", with_nan, 1 << 20, probe_order::bisection},
+        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 1 << 20, probe_order::bisection},
+        {"infinite end", endless, 1 << 20, probe_order::bisection},
+        {"falling to -Inf", falling_to_minus_inf, 1 << 20, probe_order::bisection},
+    };
+    for (const order_case& c : cases) {
+        const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
+        EXPECT_EQ(plan.order(), c.order) << c.name;
+        EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
+    }
+}
+
+// The results tests reach the bracket locators through the plan only when a
+// large call on long sorted edges takes them, rising and falling alike: with
+// far more queries than any threshold asks, whatever the tuning.
+TEST(SearchPlan, LargeCallsTakeTheBracketsSoTheResultTestsReachThem)
+{
+    std::vector<double> ramp(300), falling(300);
     for (int i = 0; i < 300; ++i) {
         ramp[i] = 0.5 * i;
-        with_nan[i] = i == 150 ? nan : i;
         falling[i] = -i;
     }
-    std::vector<double> endless = ramp;
-    endless.back() = inf;
     const order_case cases[] = {
-        // enough queries on sorted edges free of NaN
         {"rising", ramp, 5000, probe_order::bracketed},
         {"falling", falling, 5000, probe_order::bracketed},
-        // too few queries
-        {"fewer than n / 16", ramp, 18, probe_order::bisection},
-        {"too few for the coarsest table", ramp, 200, probe_order::bisection},
-        // brackets that would not be exact, or have no scale
-        {"NaN inside", with_nan, 5000, probe_order::bisection},
-        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 5000, probe_order::bisection},
-        {"infinite end", endless, 5000, probe_order::bisection},
-        // brackets that save no steps over the bisection
-        {"short", {0, 1, 2, 3}, 5000, probe_order::bisection},
     };
     for (const order_case& c : cases) {
         const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
@@ -264,7 +283,7 @@ TEST(Locators, EdgesFourBytesOff)
                       compare_brackets(x.data(), c.x, queries),
                   0);
         const plan_type plan(x.data(), n, 1);
-        const interp::bisection_locator<L> locator(plan);
+        const interp::bisection_locator locator(plan);
         for (double q : queries) {
             EXPECT_EQ(locator.segment(q), interp::search_segment(c.x.data(), n, q)) << show({q});
         }

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The longest edge vector the 32-bit counts allow, n = 2^31 - 1, through the
 // edge check, the NaN pass of the batch search and both gateways. Loop
 // counters that step past n - 1 before they are compared overflow here and

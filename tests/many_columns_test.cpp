@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The block schedule over every column, through blend_columns, against the
 // one-query rule, bit for bit, for query counts on both sides of every block
 // and group boundary, on every kernel path: the batched search, the grouped
@@ -109,6 +112,49 @@ TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
                                     << columns << " query " << i << " (" << xi[i] << "): got " << got
                                     << ", want " << want;
                             }
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
+
+// Far beyond the edges the weight w is large, and 1 - (1 - w) is no longer
+// w: blending from the other end of the segment changes the last bits. Every
+// query of a call is far out here, so that each lies in a full group of
+// lanes for some counts and in the one-at-a-time end for others.
+TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
+{
+    const std::vector<double> x{0, 1, 2, 3};
+    // Column c rises by 3 to its third edge and falls by 3 after it.
+    std::vector<double> y;
+    for (int c = 0; c < 8; ++c) y.insert(y.end(), {double(c), double(c), double(c) + 3, double(c)});
+    const double far[] = {9007199254740996.0, -9007199254740996.0, 6004799503160661.0, 1.7e18,
+                          -4503599627370497.0};
+    on_every_path([&] {
+        // Two equal columns at 2^53 + 4: 3 - 3 * (2^53 + 2), rounded; from
+        // the other end, -27021597764222972.
+        const double example[] = {0, 0, 3, 0, 0, 0, 3, 0};
+        double out[2];
+        interp::blend_columns(4, x.data(), 1, 2, 1, example, far, out, 0);
+        EXPECT_EQ(out[0], -27021597764222976.0);
+        EXPECT_EQ(out[1], -27021597764222976.0);
+        for (int method : {0, 1}) {
+            for (int columns : {1, 2, 3, 8}) {
+                for (int m = 1; m <= 2 * 8 + 1; ++m) {
+                    std::vector<double> xi(m);
+                    for (int i = 0; i < m; ++i) xi[i] = far[(i + m) % 5];
+                    std::vector<double> result(std::size_t(m) * columns);
+                    interp::blend_columns(4, x.data(), m, columns, 1, y.data(), xi.data(), result.data(),
+                                          method);
+                    for (int c = 0; c < columns; ++c) {
+                        for (int i = 0; i < m; ++i) {
+                            const double got = result[std::size_t(c) * m + i];
+                            const double want = expected_value(x, y, xi[i], c, method);
+                            ASSERT_EQ(bits(got), bits(want)) << "method " << method << " m=" << m << " columns="
+                                                             << columns << " query " << xi[i] << ": got "
+                                                             << got << ", want " << want;
                         }
                     }
                 }

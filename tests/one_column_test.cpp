@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The group schedule of one column: the plan for 2 and 4 lanes, and that
 // the 2-lane kernel of the baseline (SSE2, NEON or scalar) follows it. The
 // uniform-grid method is instantiated here with lanes that record each

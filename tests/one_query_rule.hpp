@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The reference that every test, fuzzer and benchmark holds the kernels to:
 // the one-query rule of each method, written once from the rules of

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Doubles placed at a chosen offset from a 32-byte boundary, as a host may
 // place them: 4 bytes off leaves every plain double access undefined, which

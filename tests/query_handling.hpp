@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // How a schedule of one column (shared/one_column.hpp) handles each query,
 // as the letters of the worked schedules: L alone in the lead-in, G in a

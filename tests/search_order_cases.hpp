@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // Calls that reach each probe order the search method can choose, for the
 // tests that place edges and values 4 bytes off: every batch, the queries

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // vecblend through the substitute host's loader: the method text, result
 // shapes, the monotonicity error and the refusals.
 
@@ -6,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +30,11 @@ protected:
         delete mod;
         mod = nullptr;
     }
-    void TearDown() override { subhost::set_fill_byte(0); }
+    void TearDown() override
+    {
+        subhost::set_fill_byte(0);
+        subhost::set_result_limit(SIZE_MAX);
+    }
 
     static result call(const inputs& in, int nlhs = 1) { return result(mod->call(in.list(), nlhs)); }
 
@@ -446,6 +455,18 @@ const refusal_case refusals[] = {
     {"edges 1-by-2^31",
      [](inputs& in) { in.add(unbacked({1, two_31})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
      "MATLAB:vecblend:tooLarge"},
+    // Past 2^31 edges the value count saturates too: as many values as
+    // edges is a size refusal, never a count refusal.
+    {"edges and values 2^31 + 1",
+     [](inputs& in) {
+         in.add(unbacked({1, two_31 + 1})).add(unbacked({two_31 + 1, 1})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:tooLarge", "Input 1 (edge vector) has a dimension of 2^31 or more."},
+    {"edges 2^32 + 2, values 2^40",
+     [](inputs& in) {
+         in.add(unbacked({(two_31 << 1) + 2, 1})).add(unbacked({1, mx_size{1} << 40})).add(subhost::double_row({0.5}));
+     },
+     "MATLAB:vecblend:tooLarge", "Input 1 (edge vector) has a dimension of 2^31 or more."},
     {"values 2^31-by-1",
      [](inputs& in) { in.add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
      "MATLAB:vecblend:tooLarge"},
@@ -466,6 +487,17 @@ const refusal_case refusals[] = {
          in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({2, two_31 / 2, 3}));
      },
      "MATLAB:vecblend:tooLarge"},
+    // exactly 2^31 elements, and one or two past, from factors that do not
+    // divide 2^31
+    {"queries 2-by-2^30",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({2, two_31 / 2})); },
+     "MATLAB:vecblend:tooLarge", "Input 3 (query array) has 2^31 or more elements."},
+    {"queries 3-by-715827883",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({3, 715827883})); },
+     "MATLAB:vecblend:tooLarge", "Input 3 (query array) has 2^31 or more elements."},
+    {"queries 46341-by-46341",
+     [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({46341, 46341})); },
+     "MATLAB:vecblend:tooLarge", "Input 3 (query array) has 2^31 or more elements."},
 };
 
 TEST_F(VecblendGateway, RefusalsComeBeforeAnythingIsCreated)
@@ -528,6 +560,56 @@ TEST_F(VecblendGateway, LargeExtentsWithoutElementsGiveAnEmptyResult)
     const result r = call(in);
     ASSERT_FALSE(r.r.raised) << r.r.error_id;
     EXPECT_EQ(subhost::dims_of(r.r.output), (std::vector<mx_size>{65536, two_31 - 1, 0}));
+}
+
+// Query arrays just below 2^31 elements pass every check: the host, allowed
+// results of 1 MB at most, stops the call when the gateway creates the
+// result, which must have exactly that many elements. The products of these
+// factors come near 2^31 without dividing it.
+TEST_F(VecblendGateway, QueryCountsJustBelowTheLimitAreAccepted)
+{
+    struct below_case {
+        std::vector<mx_size> dims;
+        const char* count;
+    };
+    const below_case cases[] = {
+        {{3, 715827882}, "2147483646"},
+        {{5, 429496729}, "2147483645"},
+        {{46340, 46341}, "2147441940"},
+        {{two_31 - 1, 1}, "2147483647"},
+        {{1, 1, 3, 715827882}, "2147483646"},
+        {{7, 306783378}, "2147483646"},
+    };
+    subhost::set_result_limit(std::size_t{1} << 20);
+    for (const below_case& c : cases) {
+        inputs in;
+        in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked(c.dims));
+        const std::size_t before = subhost::live_arrays();
+        const subhost::call_result r = mod->call(in.list(), 1);
+        const std::string name = blendtest::dims_text(c.dims);
+        expect_refused(r, before, "MATLAB:nomem", name);
+        EXPECT_NE(r.error_message.find(std::string(" ") + c.count + " elements"), std::string::npos)
+            << name << ": " << r.error_message;
+    }
+}
+
+// A value vector may be longer than the edges need, up to 2^31 - 1 values;
+// only the first n are read.
+TEST_F(VecblendGateway, ValueVectorsJustBelowTheLimitAreAccepted)
+{
+    for (const std::vector<mx_size>& dims :
+         {std::vector<mx_size>{two_31 - 1, 1}, {1, two_31 - 1}, {1, 1, two_31 - 1}}) {
+        subhost::array_options options;
+        options.backed = 2;
+        array* values = subhost::create_array(dims, options);
+        const double held[] = {10, 20};
+        std::memcpy(subhost::data_of(values), held, sizeof held);
+        inputs in;
+        in.add(subhost::double_row({0, 1})).add(values).add(subhost::double_row({0.25, 3}));
+        const result r = call(in);
+        ASSERT_FALSE(r.r.raised) << blendtest::dims_text(dims) << ": " << r.r.error_message;
+        EXPECT_EQ(subhost::values_of(r.r.output), (std::vector<double>{12.5, 40}));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # install_packages.sh LOG WHAT PACKAGE...: installs the Debian packages that
 # are missing, without recommended ones, with apt's output in LOG and one
 # line on the terminal. A package written "a|b" is whichever of the two apt

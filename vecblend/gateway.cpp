@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // vecblend(x, y, xi [, method]): interpolates the value vector y, given at the
 // edges x, at every element of the query array xi; the text "equi" as the
 // fourth of exactly four inputs selects the uniform-grid method, and interp1's

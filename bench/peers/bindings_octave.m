@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Times the native binding (the .oct files of OCT_DIR) against the MEX
 % binding (the .mex files of MEX_DIR) in one Octave run, m = 1e6 queries
 % unless said otherwise, calls of the two alternating: the .mex files are

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+
 """Peer comparison: the same data, in one run, through our modules (called
 from Octave through the native binding's .oct files and the MEX binding's
 .mex files when they are built, and through the substitute host),

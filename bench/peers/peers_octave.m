@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Times Octave's interp1(..., "linear", "extrap") and, when they are built,
 % our modules called from Octave through both bindings (the .oct files of
 % oct_dir, the .mex files of mex_dir, copied under the names colblend_mex

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The speed of one Octave version: the native binding (the .oct files of
 % OCT_DIR), the MEX binding (the .mex files of MEX_DIR, copied under the names
 % colblend_mex and vecblend_mex) and interp1 (..., "linear", "extrap"), every

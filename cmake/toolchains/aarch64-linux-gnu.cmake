@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for 64-bit Arm Linux with Debian's aarch64-linux-gnu toolchain
 # (g++-aarch64-linux-gnu). The test binaries run under qemu-user with the
 # toolchain's library root, so CTest runs them on an x86-64 machine as well:
@@ -14,10 +17,5 @@ set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_root.cmake)
 
-if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(BLEND_QEMU_AARCH64 qemu-aarch64)
-  if(BLEND_QEMU_AARCH64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${BLEND_QEMU_AARCH64};-L;${BLEND_CROSS_ROOT}"
-        CACHE STRING "Runs the arm64 test binaries (qemu-user, Debian package qemu-user)")
-  endif()
-endif()
+set(BLEND_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/qemu_user.cmake)

@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Shared by the toolchain files: libraries and packages come from the
 # target's root (BLEND_CROSS_ROOT) only; programs (cmake, objdump, the
 # emulator) are the build machine's.

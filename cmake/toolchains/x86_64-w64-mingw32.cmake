@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Cross build for 64-bit Windows with Debian's MinGW-w64 toolchain
 # (g++-mingw-w64-x86-64). The test binaries run under wine (wine64), so CTest
 # runs them on a Linux machine as well:

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % VECBLEND  Piecewise-linear interpolation and linear extrapolation of one vector.
 %
 %   YI = vecblend (X, Y, XI)

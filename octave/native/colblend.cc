@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // colblend as an oct-file: the module's gateway over the native binding.
 // The doc string is generated from help/colblend.m; the %! blocks below are
 // the function's self-tests and demo (`test colblend`, `demo colblend`),

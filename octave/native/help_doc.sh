@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # help_doc.sh HELP.m MACRO: writes to stdout a C++ header that defines MACRO
 # as the Texinfo doc string of an oct-file, made from HELP.m, the one source
 # of every module's help. HELP.m is the plain help that MATLAB shows beside

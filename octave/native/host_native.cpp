@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The host operations over Octave's C++ API, for oct-files.
 //
 // One call lives in a call_frame on call_gateway's stack: a record for each
@@ -70,8 +73,8 @@ constexpr int created_capacity = 4;
 struct input_array {
     const octave_value* value = nullptr;
     std::optional<dim_vector> dims;
-    // A double input without elements of its own (a range, a diagonal
-    // matrix): its full form, made once.
+    // A double input without double elements of its own (a range, a diagonal
+    // matrix, a magic integer): its full form, made once.
     std::optional<NDArray> full;
 };
 
@@ -181,7 +184,11 @@ double* MXGETPR(const mx_handle* array)
     if (created_array* c = current_frame->created_of(array)) return c->data;
     input_array& in = input_of(array);
     if (in.full) return const_cast<double*>(in.full->data());
-    const void* data = in.value->mex_get_data();
+    // An integer literal beyond 2^53 typed as an argument is a "magic
+    // integer": class double, but its storage is the 64-bit integer it was
+    // written as, so its bytes are not the double it stands for. It is one
+    // scalar, read through its value.
+    const void* data = in.value->is_magic_int() ? nullptr : in.value->mex_get_data();
     if (data == nullptr && in.value->is_double_type() && !in.value->iscomplex() &&
         !in.value->issparse()) {
         in.full.emplace(in.value->array_value());

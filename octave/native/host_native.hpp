@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The native Octave binding: the host operations of shared/host_api.hpp over
 // Octave's own C++ API, for modules built as oct-files. Each module's

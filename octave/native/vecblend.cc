@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // vecblend as an oct-file: the module's gateway over the native binding.
 // The doc string is generated from help/vecblend.m; the %! blocks below are
 // the function's self-tests and demo (`test vecblend`, `demo vecblend`),

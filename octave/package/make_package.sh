@@ -1,8 +1,12 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Writes the Octave package <name>-<version>.tar.gz into the folder given
 # (default dist/), from the sources in the tree: name and version come from
-# DESCRIPTION, the package files (DESCRIPTION, INDEX, COPYING, NEWS, CITATION)
-# go to its top, and src/ gets copies of the module, shared and native binding
+# DESCRIPTION, the package files (DESCRIPTION, INDEX, COPYING, NEWS, CITATION,
+# AUTHORS, and pre_install.m, which stops the installation on a 32-bit
+# Octave) go to its top, and src/ gets copies of the module, shared and native binding
 # sources in the tree's own layout, each module's DEFUN_DLD source <name>.cc
 # at its top and the help file it is documented from in help/, with the
 # Makefile that pkg install runs.
@@ -19,7 +23,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg="$stage/$name-$version"
 mkdir -p "$pkg/src/octave/native" "$pkg/src/host" "$pkg/src/help"
-cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$here/CITATION" "$pkg/"
+cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$here/CITATION" \
+   "$here/pre_install.m" "$root/AUTHORS" "$pkg/"
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
 cp "$root/host/huge_pages.hpp" "$pkg/src/host/"
@@ -38,9 +43,29 @@ for dir in shared colblend vecblend; do
   fi
 done
 
-# The same bytes for the same tree: fixed order, owner and time stamps.
-stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
+# The same bytes for the same sources, wherever and whenever they were
+# checked out or exported: names sorted, owner and group 0, modes normalised
+# (rw-r--r--, or rwxr-xr-x for folders and executables, whatever the umask
+# made them), every time stamp the release's date. That date is
+# SOURCE_DATE_EPOCH where it is set, else the time of the commit when the
+# tree is a git checkout of its own, else DESCRIPTION's Date: (midnight
+# UTC); never the clock.
+release_date=$(sed -n 's/^Date: *//p' "$here/DESCRIPTION")
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  stamp=$SOURCE_DATE_EPOCH
+elif [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$root" && pwd -P)" ]; then
+  stamp=$(git -C "$root" log -1 --format=%ct)
+elif [ -n "$release_date" ]; then
+  stamp=$(date -u -d "$release_date" +%s)
+else
+  echo "no date for the tarball: set SOURCE_DATE_EPOCH or DESCRIPTION's Date:" >&2
+  exit 1
+fi
+case $stamp in
+  ''|*[!0-9]*) echo "the tarball's date is no count of seconds: '$stamp'" >&2; exit 1 ;;
+esac
 mkdir -p "$out"
-tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" \
-    -cf - "$name-$version" | gzip -n > "$out/$name-$version.tar.gz"
+tar -C "$stage" --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
+    --mode=u=rwX,go=rX --mtime="@$stamp" \
+    -cf - "$name-$version" | gzip -n -9 > "$out/$name-$version.tar.gz"
 echo "wrote $out/$name-$version.tar.gz (modules:$modules)"

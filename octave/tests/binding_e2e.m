@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The host operations of either Octave binding, through binding_probe (.oct
 % over the native binding, .mex over the MEX API): console output and the
 % error exit with texts that hold format directives, the text copy's field

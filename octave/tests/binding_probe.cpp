@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // A test module for the Octave binding: it reaches the host operations that
 // the two gateways use only partly (the text copy's status, the console, the
 // error exit with any text, class names), through the same by-reference calls.

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The two bindings give the same bits: the same random calls of colblend and
 % vecblend, every method and shape, run once with the .oct files of
 % NATIVE_DIR on the path and once with the .mex files of MEX_DIR, compared

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # check_exports.sh FOLDER...: every <name>.oct in the folders exports one
 # defined symbol, its installer G<name>, so that two loaded modules never
 # reach each other's gateway or binding.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # check_leaks.sh BUILD [ROUNDS]: runs leak_calls(ROUNDS) in octave-cli under
 # valgrind with the modules of BUILD/octave (the .oct files of the native
 # binding; MODULES=octave-mex for the .mex files), and fails when a block that

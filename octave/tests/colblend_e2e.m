@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % colblend inside Octave: worked example, agreement with interp1, every
 % refusal, and the calls at the edges of the interface. Returns the number
 % of failures (0 when everything passes).
@@ -10,6 +13,7 @@ function failures = colblend_e2e ()
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
+  failures += integer_literals ();
   failures += help_text ();
   printf ("colblend in Octave: %d failure(s)\n", failures);
 endfunction
@@ -259,6 +263,36 @@ function f = interface_edges ()
   r = colblend (x, y, [NaN Inf -Inf]);
   f += expect_equal ("NaN query", isnan (r(1, :)), true (1, 3));
   f += expect_equal ("infinite queries", isinf (r(2:3, :)) | isnan (r(2:3, :)), true (2, 3));
+endfunction
+
+% An integer literal beyond 2^53 typed as an argument stays a "magic
+% integer" in Octave 7 and later: class double, stored as a 64-bit integer.
+% Each literal is written into the call itself, since a variable or a cell
+% holds a plain double; LITERAL + 0 is the plain double it stands for.
+function f = integer_literals ()
+  x = [0 1 2 3];
+  y = [0 0; 0 0; 3 3; 0 0];  % slope -3 beyond the last edge
+  z = [0 0; 3 3; 0 0; 0 0];  % slope 3 before the first edge
+  % name, call with the literal, the same with the plain double
+  cases = {
+    "2^53 + 4",                   @() colblend (x, y, 9007199254740996),     @() colblend (x, y, 9007199254740996 + 0)
+    "2^53 + 4, negative",         @() colblend (x, z, -9007199254740996),    @() colblend (x, z, -9007199254740996 + 0)
+    "2^53 + 4, bracketed",        @() colblend (x, y, [9007199254740996]),   @() colblend (x, y, 9007199254740996 + 0)
+    "2^53 + 4, with an exponent", @() colblend (x, y, 9.007199254740996e15), @() colblend (x, y, 9007199254740996 + 0)
+    "a time stamp in ns",         @() colblend (x, y, 1700000000000000000),  @() colblend (x, y, 1.7e18)
+    "with the uniform grid",      @() colblend (x, y, 9007199254740996, int32 (1)), @() colblend (x, y, 9007199254740996 + 0, int32 (1))
+  };
+  f = 0;
+  % Far out, blending from the other end of the segment would give
+  % -27021597764222972.
+  f += expect_equal ("literal 2^53 + 4, the value", colblend (x, y, 9007199254740996), ...
+                     [-27021597764222976 -27021597764222976]);
+  for i = 1:rows (cases)
+    f += expect_equal (["literal " cases{i, 1}], cases{i, 2} (), cases{i, 3} ());
+  endfor
+  % The method code is int32, whatever number stands in its place.
+  f += expect_error ("literal 2^53 + 4 as the method code", @() colblend (x, y, 2, 9007199254740996), ...
+                     "MATLAB:colblend:methodType", "colblend");
 endfunction
 
 % colblend on one column of values, the result in the queries' shape.

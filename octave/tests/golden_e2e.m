@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The committed golden table (tests/golden/golden_results.txt) through the
 % modules first on the path: every fixture's queries in one call of colblend
 % with each method code over all its columns, and of vecblend on its first

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Each module's .oct has a Texinfo doc string (generated at build time) that
 % says what its help file says: the usage lines as a usage block, the first
 % sentence without the name in front (what lookfor shows, and "extrapolation"
@@ -14,6 +17,11 @@ function failures = help_agrees (oct_dir, help_dir, modules)
     [plain, plain_format] = get_help_text (fullfile (help_dir, [name ".m"]));
     % The help file's own lines (get_help_text drops its blank ones).
     lines = strsplit (fileread (fullfile (help_dir, [name ".m"])), "\n");
+    % The help is the first comment block that is no copyright notice
+    % (strsplit has dropped the blank line between them).
+    while (strncmp (lines{1}, "% Copyright", 11) || strncmp (lines{1}, "% SPDX", 6))
+      lines(1) = [];
+    endwhile
     lines = lines(1:find (! strncmp (lines, "%", 1), 1) - 1);
     lines = regexprep (lines, '^%', "");
     h1 = regexprep (lines{1}, '^\s*[A-Z]+\s+', "");

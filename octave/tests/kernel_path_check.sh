@@ -1,4 +1,7 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Watches in octave-cli, under gdb, which kernel path each module runs: the
 # AVX2 one on a processor with AVX2, the SSE2 one on any other x86-64
 # processor. The modules offer no way to ask (they export their gateway alone
@@ -24,7 +27,7 @@ for path in AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform searched; do
     cat >> "$work/paths.gdb" <<GDB
-break interp::blend_${method}_${lower}
+break interp::${lower}::blend_${method}_${lower}
 commands
 silent
 printf "path $path\\n"

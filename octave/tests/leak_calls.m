@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Refused and valid calls of each module, ROUNDS times over, for make
 % check-leaks, which runs this under valgrind: an error leaves the gateway
 % through Octave's error exit, and nothing the module did before it may stay

@@ -1,10 +1,17 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Runs the MATLAB build script, octave/build_mex.m, as MATLAB users run it
 # (`addpath octave; build_mex`), in octave-cli with Octave's mex, into a
 # scratch folder. The modules it makes must then give the worked examples'
 # results and, given gdb, run the AVX2 path where the processor has it
-# (kernel_path_check.sh). The README's by-hand commands for x86-64 must name
-# the same source files as the script compiles, no more and no fewer.
+# (kernel_path_check.sh). On x86-64 their machine code must keep AVX2 code in
+# the AVX2 path's functions (tests/check_isa_separation.sh), and with
+# BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
+# worked examples and the golden table run once more under it. The README's
+# by-hand commands for x86-64 must name the same source files as the script
+# compiles, no more and no fewer.
 #   matlab_recipe.sh <octave-cli> [<gdb>]
 set -eu
 octave=$1
@@ -25,15 +32,35 @@ cd "$work"
   assert (! isempty (strfind (log, 'build_mex: compiling colblend')), log);
   assert (! isempty (strfind (log, ['are in $out'])), log);
   files = dir ('$out');
-  assert (sort ({files(! [files.isdir]).name}), {'colblend.m', 'colblend.mex', 'vecblend.m', 'vecblend.mex'});
-  addpath('$out');
+  assert (sort ({files(! [files.isdir]).name}), {'colblend.m', 'colblend.mex', 'vecblend.m', 'vecblend.mex'});"
+# The worked examples, through both modules and both methods, and the golden
+# table, from the files that build_mex made.
+examples="
+  addpath('$out', '$here');
   assert (which ('vecblend'), fullfile ('$out', 'vecblend.mex'));
   assert (vecblend ([0 1 3 7], [10 20 45 30], 2, 'equi'), 48.75);
   assert (vecblend ([0 1 3 7], [10 20 45 30], 2), 32.5);
   y = 10 * [1 2 3] + (1:4)'.^2;
   assert (colblend ([0 1 2 3], y, [-0.5 1.25 3.5], int32 (1)), ...
           [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5]);
-  assert (! isempty (strfind (help ('colblend'), 'colblend')));"
+  assert (colblend ([0 1 2 3], y, [-0.5 1.25 3.5]), ...
+          [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5]);
+  assert (! isempty (strfind (help ('colblend'), 'colblend')));
+  exit (golden_e2e () > 0);"
+"$octave" --no-gui --norc --no-history --quiet --eval "$examples"
+if [ "$(uname -m)" = x86_64 ]; then
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex
+fi
+if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
+  echo "the worked examples and the golden table as a processor without AVX: $BLEND_NO_AVX2_RUN"
+  status=0
+  $BLEND_NO_AVX2_RUN "$(command -v "$octave")" --no-gui --norc --no-history --quiet --eval "$examples" \
+    > "$work/no_avx2.log" 2>&1 || status=$?
+  # Octave under qemu-user reports an exception it ignores while exiting.
+  grep -v 'ignoring const execution_exception& while preparing to exit' "$work/no_avx2.log" || true
+  echo
+  [ $status -eq 0 ] || { echo "build_mex's modules failed as a processor without AVX (status $status)"; exit 1; }
+fi
 echo "the modules that build_mex built give the worked examples' results"
 
 # The sources the script compiles: the binding, every module's and every

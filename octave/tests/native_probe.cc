@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // The test module binding_probe (binding_probe.cpp) as an oct-file, over
 // the native binding.
 

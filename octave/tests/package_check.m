@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % After `pkg load`: both functions run from the package's .oct files (and
 % the package holds no other module file), give the worked examples, print
 % their help, pass their self-tests (test <name>, pkg test), run their

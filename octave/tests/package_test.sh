@@ -1,11 +1,24 @@
 #!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # Builds the package tarball from the tree, installs it with pkg into a
 # throw-away home, and checks in a fresh octave-cli that `pkg load` gives
 # working functions with their help. Nothing outside the temporary folder is
 # touched: the install is local and every per-user folder points into it.
-# Given gdb as well, it then checks which kernel path the installed modules
-# run (kernel_path_check.sh).
+# On x86-64 the installed module files are read too: AVX2 code only in the
+# AVX2 path's functions (tests/check_isa_separation.sh). Given gdb as well,
+# it then checks which kernel path the installed modules run
+# (kernel_path_check.sh).
 #   package_test.sh <octave-cli> [<gdb>]
+# pkg install compiles with the flags that mkoctfile takes from the
+# environment (CXXFLAGS, LDFLAGS), so a caller may set those. With
+# BLEND_NO_AVX2_RUN set to an emulator command (say env
+# OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem: OpenBLAS must not be
+# told of another processor than the emulated one), the same checks run once
+# more inside octave-cli under it: a
+# processor without AVX, which the AVX2 path would kill at its first
+# instruction, so the automatic choice there can only be the SSE2 path.
 set -eu
 octave=${1:-octave-cli}
 gdb=${2:-}
@@ -29,5 +42,20 @@ if [ -f "$root/vecblend/gateway.cpp" ]; then modules="$modules, 'vecblend'"; fi
 modules="$modules}"
 
 run "pkg install -local '$tarball'"
-run "addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
+check="addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
+run "$check"
+if [ "$(uname -m)" = x86_64 ]; then
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 $(find "$HOME" -name '*.oct')
+fi
+if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
+  echo "the same checks as a processor without AVX: $BLEND_NO_AVX2_RUN"
+  # Octave under qemu-user reports an exception it ignores while exiting;
+  # the exit status is what counts.
+  status=0
+  $BLEND_NO_AVX2_RUN "$(command -v "$octave")" --no-gui --norc --no-history --quiet --eval "$check" \
+    > "$work/no_avx2.log" 2>&1 || status=$?
+  grep -v 'ignoring const execution_exception& while preparing to exit' "$work/no_avx2.log" || true
+  echo
+  [ $status -eq 0 ] || { echo "the package failed as a processor without AVX (status $status)"; exit 1; }
+fi
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi

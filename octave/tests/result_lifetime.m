@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Results outlive the module that made them: arrays from colblend and
 % vecblend keep their values after `clear colblend`, `clear vecblend` and
 % `clear all` have unloaded the modules, and are freed after that. Under

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Calls of both modules whose exact results are known: y = 3x + 1 on the
 % integer grid 0:1000, queries halfway between edges and beyond both ends,
 % large (8 MB, huge pages) and small. With KEEP, returns the results and

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Runs SUITE (e.g. "colblend_e2e") with FOLDER's modules first on the path,
 % after checking that each module the suite names resolves to FOLDER's file
 % with the given EXTENSION ("oct" or "mex"), so that a suite never passes on

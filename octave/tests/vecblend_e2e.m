@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % vecblend inside Octave: worked example and method texts, result shapes,
 % agreement with interp1 and with colblend, every refusal, and the calls at
 % the edges of the interface. Returns the number of failures (0 when
@@ -12,6 +15,7 @@ function failures = vecblend_e2e ()
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
+  failures += integer_literals ();
   failures += help_text ();
   printf ("vecblend in Octave: %d failure(s)\n", failures);
 endfunction
@@ -262,6 +266,36 @@ function f = interface_edges ()
   f += expect_equal ("44 inputs", vecblend (x, y, 2, "equi", extra{:}), 32.5);
   f += expect_equal ("falling edges", vecblend (fliplr (x), fliplr (y), 2), 32.5);
   f += expect_equal ("NaN query", isnan (vecblend (x, y, [NaN 1], "equi")), [true false]);
+endfunction
+
+% An integer literal beyond 2^53 typed as an argument stays a "magic
+% integer" in Octave 7 and later: class double, stored as a 64-bit integer.
+% Each literal is written into the call itself, since a variable or a cell
+% holds a plain double; LITERAL + 0 is the plain double it stands for.
+function f = integer_literals ()
+  x = [0 1 2 3];
+  rising = [0 0 3 0];   % slope -3 beyond the last edge
+  falling = [0 3 0 0];  % slope 3 before the first edge
+  % name, call with the literal, the same with the plain double
+  cases = {
+    "2^53 + 4",                   @() vecblend (x, rising, 9007199254740996),     @() vecblend (x, rising, 9007199254740996 + 0)
+    "2^53 + 4, negative",         @() vecblend (x, falling, -9007199254740996),   @() vecblend (x, falling, -9007199254740996 + 0)
+    "2^53 + 4, bracketed",        @() vecblend (x, rising, [9007199254740996]),   @() vecblend (x, rising, 9007199254740996 + 0)
+    "2^53 + 4, with an exponent", @() vecblend (x, rising, 9.007199254740996e15), @() vecblend (x, rising, 9007199254740996 + 0)
+    "2^53 + 1, rounded to 2^53",  @() vecblend (x, rising, 9007199254740993),     @() vecblend (x, rising, 2^53)
+    "a time stamp in ns",         @() vecblend (x, rising, 1700000000000000000),  @() vecblend (x, rising, 1.7e18)
+    "largest uint64",             @() vecblend (x, rising, 18446744073709551615), @() vecblend (x, rising, 2^64)
+    "smallest int64",             @() vecblend (x, falling, -9223372036854775808), @() vecblend (x, falling, -2^63)
+    "with the uniform grid",      @() vecblend (x, rising, 9007199254740996, "equi"), @() vecblend (x, rising, 9007199254740996 + 0, "equi")
+  };
+  f = 0;
+  f += expect_equal ("literal 2^53 + 4, the value", vecblend (x, rising, 9007199254740996), -27021597764222976);
+  for i = 1:rows (cases)
+    f += expect_equal (["literal " cases{i, 1}], cases{i, 2} (), cases{i, 3} ());
+  endfor
+  % The method is a text, whatever number stands in its place.
+  f += expect_error ("literal 2^53 + 4 as the method", @() vecblend (x, rising, 2, 9007199254740996), ...
+                     "MATLAB:vecblend:methodType", "vecblend");
 endfunction
 
 function r = blend_values (x, y, q, uniform)

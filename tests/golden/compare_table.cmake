@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # cmake -DGENERATOR=<golden_generator> -DTABLE=<golden_results.txt> -P compare_table.cmake:
 # fails unless the generator writes the committed table exactly, so that the
 # table never drifts from the fixtures that define it.

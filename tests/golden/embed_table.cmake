@@ -1,3 +1,6 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
 # cmake -DTABLE=<golden_results.txt> -DOUTPUT=<.cpp> -P embed_table.cmake:
 # the table's lines, comments and blank lines left out, as an array of C++
 # string literals (the table holds no quotes, backslashes or semicolons).

@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+//
 // Writes the golden table (golden_results.txt beside this file) to standard
 // output: for every fixture below and every query, the value that the
 // one-query rule of each method gives for each column, as hex doubles.

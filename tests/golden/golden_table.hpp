@@ -1,3 +1,6 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
 #pragma once
 // The golden table (golden_results.txt), as the checking suite reads it: the
 // text is compiled into the test binary (embed_table.cmake), so a test run

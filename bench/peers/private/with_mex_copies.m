@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Runs RUN () with the .oct files of OCT_DIR on the path and, beside them,
 % the .mex files of MEX_DIR copied into a scratch folder as colblend_mex and
 % vecblend_mex, so that both bindings are callable side by side; the scratch

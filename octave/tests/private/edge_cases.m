@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Random rising and falling edges, and equally spaced ones (the only kind
 % on which the uniform-grid method must agree with interp1).
 function cases = edge_cases ()

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Counts 1 failure, and prints it, unless GOT has WANT's size and every value
 % lies within TOL (one bound per element, or one for all) of WANT.
 function failed = expect_close (name, got, want, tol)

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Counts 1 failure, and prints it, unless GOT has WANT's size and the same
 % values (NaN matching NaN).
 function failed = expect_equal (name, got, want)

@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Counts 1 failure, and prints it, unless calling FCN raises the error ID with
 % a message that starts with the module name (Octave's prefix for MEX
 % errors), says more than that, and does not name the module a second time.

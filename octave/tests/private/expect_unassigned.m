@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Counts 1 failure, and prints it, unless calling FCN with two outputs fails
 % before it assigns the first one.
 function failed = expect_unassigned (name, fcn)

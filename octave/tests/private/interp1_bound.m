@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The distance within which two correctly rounded evaluations of the line
 % through a segment agree: a few units in the last place of the values'
 % magnitude, growing with how far a query lies beyond the edges.

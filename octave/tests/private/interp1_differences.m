@@ -1,3 +1,6 @@
+% Copyright (c) 2026, The colblend and vecblend authors
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Where the help texts say the modules differ from
 % interp1 (..., "linear", "extrap"), checked by calling both: infinite
 % queries, a step (a repeated interior edge, interp1's "left" value), a

@@ -1,0 +1,22 @@
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
+# Cross build for 64-bit little-endian POWER Linux (Debian's ppc64el) with
+# Debian's powerpc64le-linux-gnu toolchain (g++-powerpc64le-linux-gnu).
+# The test binaries run under qemu-user with the toolchain's library root,
+# so CTest runs them on an x86-64 machine as well:
+#   cmake -S . -B build-ppc64el -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/powerpc64le-linux-gnu.cmake
+# Set CMAKE_CROSSCOMPILING_EMULATOR yourself (empty on a ppc64le machine) to
+# run them some other way.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+
+set(BLEND_CROSS_TRIPLE powerpc64le-linux-gnu)
+set(BLEND_CROSS_ROOT /usr/${BLEND_CROSS_TRIPLE})
+set(CMAKE_C_COMPILER ${BLEND_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${BLEND_CROSS_TRIPLE}-g++)
+
+include(${CMAKE_CURRENT_LIST_DIR}/target_root.cmake)
+
+set(BLEND_QEMU qemu-ppc64le)
+include(${CMAKE_CURRENT_LIST_DIR}/qemu_user.cmake)

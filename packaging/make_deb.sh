@@ -1,0 +1,141 @@
+#!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
+# Builds the Debian package octave-linblend from the package tarball with
+# dh-octave, in a debootstrap chroot of each Debian release given (default:
+# bookworm trixie forky, Debian 12, 13 and testing), made and cached as the
+# Octave version tests make theirs (octave/tests/chroots.sh). In each, from a
+# fresh clone of this repository's HEAD:
+#   - the tarball (octave/package/make_package.sh) becomes the .orig.tar.gz,
+#     packaging/debian/ its debian/ folder, and dpkg-buildpackage builds the
+#     source and binary packages (dh_octave_check runs the self-tests);
+#   - a second build in another folder gives the same .deb bytes;
+#   - lintian (with --pedantic --display-info) finds no error or warning but
+#     the one every first upload has, initial-upload-closes-no-bugs (no ITP
+#     bug exists to close);
+#   - the .deb installs with apt, dh_octave_check --use-installed-package
+#     passes (what autopkgtest-pkg-octave runs), and the worked examples run
+#     from it on a processor without AVX (qemu-user, -cpu Nehalem);
+#   - the package is removed again, so that the chroot's other users do not
+#     load it.
+# The packages are copied to <folder>/<release>/ (default dist/deb/).
+#   make_deb.sh [release ...]        needs root: debootstrap, chroot, mount
+{
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+cache=${BLEND_CHROOT_CACHE:-/var/cache/linblend-octave-chroots}
+out=${BLEND_DEB_OUT:-$root/dist/deb}
+releases=${*:-bookworm trixie forky}
+# Lintian tags that a first upload always has.
+first_upload_tags="initial-upload-closes-no-bugs"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "make_deb.sh needs root (debootstrap, chroot and mount); run it as root" >&2
+  exit 1
+fi
+# The emulator runs inside the chroot, so it is the static one.
+qemu=""
+if [ "$(uname -m)" = x86_64 ]; then
+  if ! command -v qemu-x86_64-static >/dev/null; then
+    echo "installing qemu-user-static"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qemu-user-static >/dev/null
+  fi
+  qemu=$(command -v qemu-x86_64-static)
+fi
+. "$root/octave/tests/chroots.sh"
+
+build_release() {  # build_release <release>
+  release=$1
+  dir="$cache/$release"
+  enter_chroot "$release" "$dir"
+  in_chroot "$dir" "apt-get install -y -qq build-essential dh-octave lintian dpkg-dev >/dev/null"
+
+  work=/work/linblend-deb
+  rm -rf "$dir$work"
+  mkdir -p "$dir$work"
+  git clone -q --no-hardlinks "$root" "$dir$work/clone"
+  clone="$dir$work/clone"
+  echo "== $release: octave-linblend from a fresh clone of $(git -C "$root" rev-parse --short HEAD)"
+  sh "$clone/octave/package/make_package.sh" "$dir$work" >/dev/null
+  upstream=$(sed -n 's/^Version: *//p' "$clone/octave/package/DESCRIPTION")
+  version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$clone/packaging/debian/changelog")
+  if [ "${version%-*}" != "$upstream" ]; then
+    echo "packaging/debian/changelog is for $version, DESCRIPTION for $upstream" >&2
+    return 1
+  fi
+  tarball=$(cd "$dir$work" && ls linblend-*.tar.gz)
+  for n in 1 2; do
+    b="$work/build$n"
+    mkdir -p "$dir$b"
+    cp "$dir$work/$tarball" "$dir$b/octave-linblend_$upstream.orig.tar.gz"
+    tar -C "$dir$b" -xzf "$dir$work/$tarball"
+    mv "$dir$b/linblend-$upstream" "$dir$b/octave-linblend-$upstream"
+    cp -R "$clone/packaging/debian" "$dir$b/octave-linblend-$upstream/debian"
+    echo "== $release: build $n"
+    if ! in_chroot "$dir" "cd $b/octave-linblend-$upstream && dpkg-buildpackage -us -uc" \
+         > "$dir$b/build.log" 2>&1; then
+      tail -n 60 "$dir$b/build.log"
+      echo "dpkg-buildpackage failed in $release; its log: $dir$b/build.log" >&2
+      return 1
+    fi
+  done
+
+  failures=0
+  for deb in "$dir$work"/build1/*.deb; do
+    other="$dir$work/build2/$(basename "$deb")"
+    if cmp -s "$deb" "$other"; then
+      echo "same bytes in both builds: $(basename "$deb") $(sha256sum < "$deb" | cut -d' ' -f1)"
+    else
+      echo "FAIL: $(basename "$deb") differs between the two builds"; failures=$((failures + 1))
+    fi
+  done
+
+  echo "== $release: lintian $(in_chroot "$dir" "dpkg-query -W -f '\${Version}' lintian")"
+  changes=$(cd "$dir$work/build1" && ls *.changes)
+  in_chroot "$dir" "cd $work/build1 && lintian --pedantic --display-info $changes" \
+    > "$dir$work/lintian.log" 2>&1 || true
+  cat "$dir$work/lintian.log"
+  bad=$(grep -E '^[EW]: ' "$dir$work/lintian.log" | awk '{ print $3 }' | grep -vxF "$first_upload_tags" || true)
+  if [ -n "$bad" ]; then
+    echo "FAIL: lintian: $(echo $bad)"; failures=$((failures + 1))
+  fi
+
+  echo "== $release: the installed package"
+  deb=$(cd "$dir$work/build1" && ls octave-linblend_*.deb)
+  in_chroot "$dir" "apt-get install -y -qq $work/build1/$deb >/dev/null"
+  if ! in_chroot "$dir" "cd $work/build1/octave-linblend-$upstream && dh_octave_check --use-installed-package" \
+       > "$dir$work/check.log" 2>&1; then
+    cat "$dir$work/check.log"; echo "FAIL: dh_octave_check --use-installed-package"; failures=$((failures + 1))
+  else
+    grep -E "PASS|FAIL|Summary" "$dir$work/check.log" | tail -n 4
+  fi
+  cp "$clone/packaging/worked_examples.m" "$dir$work/"
+  if [ -n "$qemu" ]; then
+    # The emulator is the build machine's own (statically linked), copied
+    # in for the run.
+    cp "$qemu" "$dir$work/qemu-x86_64"
+    echo "-- the worked examples on a processor without AVX (qemu-x86_64-static -cpu Nehalem):"
+    if ! in_chroot "$dir" "cd $work && ./qemu-x86_64 -cpu Nehalem /usr/bin/octave-cli --no-gui --norc --no-history --quiet worked_examples.m"; then
+      echo "FAIL: the worked examples on a processor without AVX"; failures=$((failures + 1))
+    fi
+  fi
+  in_chroot "$dir" "apt-get remove -y -qq octave-linblend >/dev/null"
+
+  mkdir -p "$out/$release"
+  cp "$dir$work"/build1/*.deb "$dir$work"/build1/*.changes "$dir$work"/build1/*.dsc \
+     "$dir$work"/build1/*.tar.* "$dir$work/lintian.log" "$out/$release/"
+  rm -rf "$dir$work"
+  cleanup
+  exec 9>&-
+  if [ "$failures" -ne 0 ]; then echo "== $release: $failures failures"; return 1; fi
+  echo "== $release: passed (packages in $out/$release)"
+}
+
+status=0
+for release in $releases; do
+  build_release "$release" || status=1
+done
+exit $status
+}

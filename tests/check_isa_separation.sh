@@ -1,0 +1,101 @@
+#!/bin/sh
+# Copyright (c) 2026, The colblend and vecblend authors
+# SPDX-License-Identifier: BSD-3-Clause
+#
+# Reads the machine code of module files as shipped, whatever built them, and
+# checks that the AVX2 path's instructions stay in the AVX2 path's functions:
+#  - no function whose name lacks "avx2" holds a VEX- or EVEX-encoded
+#    instruction (a mnemonic v..., or a ymm or zmm register): such a
+#    function may run on a processor without AVX, where it would die with an
+#    illegal instruction;
+#  - every function that an AVX2 unit (--unit) defines carries "avx2" in its
+#    qualified name (interp::avx2::..., shared/isa_namespace.hpp), so that no
+#    copy built there can stand in for a routine of another path;
+#  - with --expect-avx2, each module holds AVX2 code at all: the check sees
+#    what it is looking for, and the path is built in.
+# The files must keep their symbol tables (check before stripping).
+#   check_isa_separation.sh [--expect-avx2] [--unit <object>]... <module>...
+# OBJDUMP names the objdump to use (default: objdump).
+set -eu
+objdump=${OBJDUMP:-objdump}
+expect_avx2=0
+units=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --expect-avx2) expect_avx2=1; shift ;;
+    --unit) units="$units $2"; shift 2 ;;
+    --) shift; break ;;
+    -*) echo "check_isa_separation.sh: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--unit <object>]... <module>..." >&2; exit 2; }
+
+status=0
+listing=$(mktemp)
+trap 'rm -f "$listing"' EXIT
+
+# disassemble <file>: the listing, demangled, without raw bytes.
+disassemble() {
+  if ! "$objdump" -d -C --no-show-raw-insn "$1" > "$listing"; then
+    echo "$1: objdump failed"
+    return 1
+  fi
+}
+
+for module in "$@"; do
+  disassemble "$module" || { status=1; continue; }
+  # A function header is "<address> <name>:"; an instruction line is
+  # "<address>:<tab><mnemonic> <operands>". The instructions of the
+  # virtual-machine extensions also begin with v but are no VEX.
+  if ! awk -v file="$module" -v expect="$expect_avx2" '
+    /^[0-9a-f]+ <.*>:$/ {
+      name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
+      functions++
+      next
+    }
+    /^ *[0-9a-f]+:\t/ {
+      line = $0; sub(/^ *[0-9a-f]+:\t/, "", line)
+      split(line, word, /[ \t]+/)
+      mnemonic = word[1]
+      wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vm[a-z]*)$/) || line ~ /%[yz]mm[0-9]/
+      if (!wide) next
+      if (name ~ /avx2/) { avx2++; next }
+      if (!(name in reported)) {
+        reported[name] = 1
+        printf "%s: %s holds %s, outside the AVX2 path\n", file, name, line
+        bad++
+      }
+    }
+    END {
+      if (functions == 0) { printf "%s: no symbols to read (stripped?)\n", file; exit 1 }
+      if (expect && avx2 == 0) { printf "%s: no AVX2 code in any avx2 function\n", file; exit 1 }
+      exit bad > 0
+    }' "$listing"; then
+    status=1
+  fi
+done
+
+for unit in $units; do
+  disassemble "$unit" || { status=1; continue; }
+  if ! awk -v file="$unit" '
+    /^[0-9a-f]+ <.*>:$/ {
+      name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
+      functions++
+      # The constructor and destructor that AddressSanitizer adds to every
+      # unit to register its globals (priority 99): sanitizer builds only.
+      if (name ~ /^_sub_[ID]_00099_[0-9]+$/) next
+      if (name !~ /avx2/) { printf "%s: defines %s, whose name lacks its instruction set\n", file, name; bad++ }
+    }
+    END {
+      if (functions == 0) { printf "%s: no functions to read\n", file; exit 1 }
+      exit bad > 0
+    }' "$listing"; then
+    status=1
+  fi
+done
+
+if [ $status -eq 0 ]; then
+  echo "AVX2 code only in the AVX2 path's functions:" "$@" $units
+fi
+exit $status
