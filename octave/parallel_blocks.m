@@ -24,11 +24,12 @@
 % their own, and every job hands them this process's path and folder, so
 % they find colblend where this process does.
 %
-% On a cluster the pattern is the same: install linblend (and parallel) on
+% On a cluster the pattern is the same: install linblend and parallel on
 % every node, start pserver there, connect with pconnect and call netcellfun
-% with the same block function (it calls pkg load linblend first, since the
-% servers have paths of their own); or give each block to a job of your own
-% scheduler and keep its result where it is made.
+% with a block function that runs pkg load linblend before its first call
+% (a function file on every node: the servers have paths of their own, and
+% netcellfun does not send this one); or give each block to a job of your
+% own scheduler and keep its result where it is made.
 function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
   % A worker that cannot find colblend fails with no more than "execution
   % error", so both needs are checked here first.
