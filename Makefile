@@ -104,6 +104,30 @@ else
 	fi
 endif
 
+# octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
+# which only these two targets install): every block the same bits as one
+# call. bench-parallel times it on PARALLEL_WORKERS workers as the README
+# reports.
+PARALLEL_PACKAGES := $(DEMO_PACKAGES) octave-parallel
+PARALLEL_WORKERS ?= 4
+PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \
+  --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); parallel_blocks ($(PARALLEL_ARGS))"
+
+.PHONY: deps-parallel test-parallel bench-parallel
+
+deps-parallel:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PARALLEL_PACKAGES)"
+
+test-parallel: PARALLEL_ARGS = 3, 2e5 + 1
+test-parallel: deps-parallel
+	$(call quiet_build,the tests)
+	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
+
+bench-parallel: PARALLEL_ARGS = $(PARALLEL_WORKERS), 4e6, 9
+bench-parallel: deps-parallel
+	$(call quiet_build,the tests)
+	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
+
 # Every suite and the package on the Octave of newer Debian releases (9.4 in
 # Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in
 # /var/cache/linblend-octave-chroots and reused; needs root. The machine's own
