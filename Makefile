@@ -32,8 +32,9 @@ export DEPS_FOR DEPS_LOG
 deps:
 	@sh tools/install_packages.sh '$(DEPS_LOG)' '$(DEPS_FOR)' $(foreach p,$(DEPS_PACKAGES),'$(p)')
 
-# What `make demo` needs: the build and Octave, none of the test tools.
-DEMO_PACKAGES := cmake g++ make libgtest-dev octave $(OCTAVE_DEV)
+# What `make demo` needs: the build and Octave, none of the test tools (its
+# build leaves the tests out, so GoogleTest is not among them).
+DEMO_PACKAGES := cmake g++ make octave $(OCTAVE_DEV)
 
 deps-demo:
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEMO_PACKAGES)" DEPS_FOR="make demo"
@@ -54,17 +55,22 @@ DEMO_QUIET := @
 endif
 
 # The build for `make demo` and `make test`: its output shows only with
-# VERBOSE=1, or in full when it fails.
+# VERBOSE=1, or in full when it fails. $(2) is ON where the tests are built
+# too: a build folder that the demo configured without them is configured
+# again with them; one that has them keeps them.
+configure_build = { [ -f $(BUILD)/CMakeCache.txt ] && \
+  { [ "$(1)" != ON ] || grep -q '^BLEND_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt; }; } || \
+  cmake -S . -B $(BUILD) -DBLEND_TESTS=$(1) $(CMAKE_FLAGS)
 ifeq ($(VERBOSE),1)
 define quiet_build
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(call configure_build,$(2))
 	cmake --build $(BUILD) -j $(JOBS)
 endef
 else
 define quiet_build
 	@echo "Building the modules and $(1) in $(BUILD)/ (VERBOSE=1 shows the build) ..."
 	@log=$$(mktemp); \
-	if { [ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS); } >"$$log" 2>&1 \
+	if { $(call configure_build,$(2)); } >"$$log" 2>&1 \
 	   && cmake --build $(BUILD) -j $(JOBS) >>"$$log" 2>&1; then \
 	  rm -f "$$log"; \
 	else \
@@ -74,7 +80,7 @@ endef
 endif
 
 demo: deps-demo
-	$(call quiet_build,the demo)
+	$(call quiet_build,the demo,OFF)
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
 	@echo
@@ -89,7 +95,7 @@ demo: deps-demo
 # output is printed in full, without the lines of the tests that passed.
 # VERBOSE=1 shows the build and every test's line as well.
 test: deps
-	$(call quiet_build,the tests)
+	$(call quiet_build,the tests,ON)
 ifeq ($(VERBOSE),1)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 else
@@ -120,12 +126,12 @@ deps-parallel:
 
 test-parallel: PARALLEL_ARGS = 3, 2e5 + 1
 test-parallel: deps-parallel
-	$(call quiet_build,the tests)
+	$(call quiet_build,the parallel example,OFF)
 	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
 
 bench-parallel: PARALLEL_ARGS = $(PARALLEL_WORKERS), 4e6, 9
 bench-parallel: deps-parallel
-	$(call quiet_build,the tests)
+	$(call quiet_build,the parallel example,OFF)
 	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
 
 # Every suite and the package on the Octave of newer Debian releases (9.4 in
@@ -154,7 +160,8 @@ test-octave-32bit:
 	sh octave/tests/octave32_test.sh
 
 # The Octave package dist/<name>-<version>.tar.gz, built from the tree;
-# `pkg install` compiles it on a machine with liboctave-dev.
+# `pkg install` compiles it on a machine with Octave's headers (liboctave-dev
+# on Debian 12, octave-dev from 13 on), g++ and make.
 octave-pkg:
 	sh octave/package/make_package.sh $(CURDIR)/dist
 

@@ -15,7 +15,6 @@ shift 2
 installed() { dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=""
-alternatives=""
 for p in "$@"; do
   found=""
   for a in $(echo "$p" | tr '|' ' '); do
@@ -23,15 +22,28 @@ for p in "$@"; do
   done
   if [ -z "$found" ]; then
     missing="$missing $p"
-    case $p in *'|'*) alternatives=1 ;; esac
   fi
 done
 [ -n "$missing" ] || exit 0
 
+# The alternative of "a|b" that apt offers (apt-cache needs no root), or
+# nothing.
+pick() {
+  for a in $(echo "$1" | tr '|' ' '); do
+    if apt-cache policy "$a" 2>/dev/null | grep -q 'Candidate: [0-9]'; then echo "$a"; return; fi
+  done
+}
+
 if [ "$(id -u)" != 0 ]; then
-  hint=""
-  [ -z "$alternatives" ] || hint="; a|b: either one"
-  echo "Please install these Debian packages for $what (as root: apt-get install --no-install-recommends$missing$hint)" >&2
+  # A command that can be pasted: each alternative resolved where apt's
+  # lists know one, else named as "a or b".
+  named=""
+  for p in $missing; do
+    a=$(pick "$p")
+    [ -n "$a" ] || a=$(echo "$p" | sed 's/|/ or /g')
+    named="$named $a"
+  done
+  echo "Please install these Debian packages for $what (as root: apt-get install --no-install-recommends$named)" >&2
   exit 1
 fi
 
@@ -43,12 +55,9 @@ if ! apt-get update >"$log" 2>&1; then
 fi
 chosen=""
 for p in $missing; do
-  pick=""
-  for a in $(echo "$p" | tr '|' ' '); do
-    if [ -z "$pick" ] && apt-cache policy "$a" 2>/dev/null | grep -q 'Candidate: [0-9]'; then pick=$a; fi
-  done
-  if [ -z "$pick" ]; then echo "apt offers none of: $p" >&2; exit 1; fi
-  chosen="$chosen $pick"
+  a=$(pick "$p")
+  if [ -z "$a" ]; then echo "apt offers none of: $p" >&2; exit 1; fi
+  chosen="$chosen $a"
 done
 # Octave and its headers bring most of what is fetched, a few hundred MB.
 echo "Installing for $what:$chosen (without recommended packages; a few minutes on a fresh system; apt's output: $log)"
