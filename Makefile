@@ -353,7 +353,7 @@ NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no
 LTO_FLAGS := -flto=auto -ffat-lto-objects
 NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
                          golden_results_test lanes_test locators_test one_column_test many_columns_test
-NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode)
+NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode[.]NoFused)
 
 # $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
 define no_avx2_cmake
