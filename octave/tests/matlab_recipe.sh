@@ -63,10 +63,10 @@ if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
 fi
 echo "the modules that build_mex built give the worked examples' results"
 
-# The sources the script compiles: the binding, every module's and every
-# shared .cpp file (those it finds by folder).
+# The sources the script compiles: the binding and every file of the source
+# list (sources.mk), the AVX2 path included.
 { echo octave/host_binding.cpp
-  for dir in shared colblend vecblend; do ls "$root/$dir"/*.cpp | sed "s#^$root/##"; done
+  sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
 } | sort -u > "$work/script_sources"
 # The code block after the line that opens the README's recipe for x86-64.
 awk '/^Linux and macOS on x86-64/ { found = 1 }

@@ -6,7 +6,7 @@
 // baseline is another (lanes.hpp), so that every build recipe may list every
 // path's file.
 
-#include "lanes.hpp"
+#include "../lanes/lanes.hpp"
 
 #if defined(BLEND_PACKED_NEON)
 #include "kernel_paths.hpp"

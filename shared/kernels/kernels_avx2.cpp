@@ -9,7 +9,7 @@
 // here can stand in for a routine of the baseline's.
 
 #include "kernel_paths.hpp"
-#include "lanes_avx2.hpp"
+#include "../lanes/lanes_avx2.hpp"
 #include "methods.hpp"
 
 namespace interp {

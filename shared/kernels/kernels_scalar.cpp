@@ -6,7 +6,7 @@
 // reference path that the tests hold the packed ones to.
 
 #include "kernel_paths.hpp"
-#include "lanes_scalar.hpp"
+#include "../lanes/lanes_scalar.hpp"
 #include "methods.hpp"
 
 namespace interp {

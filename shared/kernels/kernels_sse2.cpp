@@ -5,7 +5,7 @@
 // for the x86-64 baseline, which always has SSE2; empty where the baseline is
 // another (lanes.hpp), so that every build recipe may list every path's file.
 
-#include "lanes.hpp"
+#include "../lanes/lanes.hpp"
 
 #if defined(BLEND_PACKED_SSE2)
 #include "kernel_paths.hpp"
