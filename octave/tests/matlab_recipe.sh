@@ -78,5 +78,12 @@ if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
   diff "$work/script_sources" "$work/readme_sources" || true
   exit 1
 fi
+# The AVX2 path's flags, as the source list gives them, on the README's
+# command that compiles it.
+avx2_flags=$(sed -n 's/^BLEND_AVX2_FLAGS *:= *//p' "$root/sources.mk")
+if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$root/README.md"; then
+  echo "the README's MATLAB command for the AVX2 path lacks the flags of sources.mk: $avx2_flags"
+  exit 1
+fi
 echo "the README's MATLAB commands name the sources that build_mex compiles"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "addpath('$out')" "$out" "$work"; fi
