@@ -5,28 +5,11 @@
 // path of any processor without a packed one, and in every build the
 // reference path that the tests hold the packed ones to.
 
-#include "kernel_paths.hpp"
 #include "../lanes/lanes_scalar.hpp"
-#include "methods.hpp"
+#include "kernel_path_of.hpp"
 
 namespace interp {
-inline namespace BLEND_ISA {
 
-void blend_uniform_scalar(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                          const double* y, const double* xi, double* yi)
-{
-    blend_uniform_method<scalar_lanes>(n, x, m, columns, y, xi, yi);
-}
-
-void blend_searched_scalar(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                           const double* y, const double* xi, double* yi)
-{
-    blend_search_method<scalar_lanes>(n, x, m, columns, y, xi, yi);
-}
-
-}  // namespace BLEND_ISA
-
-extern const kernel_path scalar_kernel_path{"scalar", scalar_lanes::width, cpu_feature::none,
-                                            blend_uniform_scalar, blend_searched_scalar};
+extern const kernel_path scalar_kernel_path = kernel_path_of<scalar_lanes>("scalar", cpu_feature::none);
 
 }  // namespace interp

@@ -8,28 +8,11 @@
 #include "../lanes/lanes.hpp"
 
 #if defined(BLEND_PACKED_SSE2)
-#include "kernel_paths.hpp"
-#include "methods.hpp"
+#include "kernel_path_of.hpp"
 
 namespace interp {
-inline namespace BLEND_ISA {
 
-void blend_uniform_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                        const double* y, const double* xi, double* yi)
-{
-    blend_uniform_method<sse2_lanes>(n, x, m, columns, y, xi, yi);
-}
-
-void blend_searched_sse2(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
-{
-    blend_search_method<sse2_lanes>(n, x, m, columns, y, xi, yi);
-}
-
-}  // namespace BLEND_ISA
-
-extern const kernel_path sse2_kernel_path{"SSE2", sse2_lanes::width, cpu_feature::none,
-                                          blend_uniform_sse2, blend_searched_sse2};
+extern const kernel_path sse2_kernel_path = kernel_path_of<sse2_lanes>("SSE2", cpu_feature::none);
 
 }  // namespace interp
 #endif
