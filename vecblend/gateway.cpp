@@ -19,7 +19,9 @@
 namespace {
 
 // Module-wide working storage: zero at load, written by every call before it
-// is read.
+// is read. vector_dims serves twice in a call: first it holds the edge
+// vector's two dimensions (for n), then the queries' two dimensions, the
+// result's dimension list when the queries are two-dimensional.
 mx_size vector_dims[2];
 char method_field[10];
 
