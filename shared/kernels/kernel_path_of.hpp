@@ -21,12 +21,12 @@ struct path_kernels {
     static void uniform(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
     {
-        blend_uniform_method<Lanes>(n, x, m, columns, y, xi, yi);
+        interpolate_uniform<Lanes>(n, x, m, columns, y, xi, yi);
     }
     static void search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                        const double* y, const double* xi, double* yi)
     {
-        blend_search_method<Lanes>(n, x, m, columns, y, xi, yi);
+        interpolate_search<Lanes>(n, x, m, columns, y, xi, yi);
     }
 };
 

@@ -158,7 +158,7 @@ private:
         // The window [s, s + widest] holds the bracket of q, moved down where
         // it would reach past n; its first probe comes with it.
         vec c, edge;
-        L::pairs(brackets_, bucket(q), c, edge);
+        L::load_bracket(brackets_, bucket(q), c, edge);
         std::uint32_t len = window_places_;
         const std::uint32_t half = len / 2;
         const vec up = L::add(c, L::broadcast(double(half)));

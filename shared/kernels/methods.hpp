@@ -33,50 +33,52 @@ namespace methods_detail {
 // One column goes through the group schedule when the locator has groups;
 // otherwise, and for more columns, a block at a time.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x,
-                                     std::int32_t m, std::int64_t columns, const double* y,
-                                     const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_table(const Locator& locator, std::int32_t n,
+                                           const double* x, std::int32_t m, std::int64_t columns,
+                                           const double* y, const double* xi, double* yi)
 {
     if constexpr (Locator::has_group) {
         if (columns == 1) {
-            blend_one_column<Lanes>(locator, x, m, y, xi, yi);
+            interpolate_one_column<Lanes>(locator, x, m, y, xi, yi);
             return;
         }
     }
-    blend_many_columns<Lanes>(locator, n, x, m, columns, y, xi, yi);
+    interpolate_many_columns<Lanes>(locator, n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace methods_detail
 
 // Method 1: the uniform grid of x(1) and x(2) - x(1).
 template <class Lanes>
-BLEND_ALWAYS_INLINE void blend_uniform_method(std::int32_t n, const double* x, std::int32_t m,
-                                              std::int64_t columns, const double* y,
-                                              const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_uniform(std::int32_t n, const double* x, std::int32_t m,
+                                             std::int64_t columns, const double* y,
+                                             const double* xi, double* yi)
 {
     if (m <= 0) return;
-    methods_detail::blend_table<Lanes>(uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
+    methods_detail::interpolate_table<Lanes>(uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi,
+                                             yi);
 }
 
 // Every other method: the search, in the probe order that the call's plan
 // chooses.
 template <class Lanes>
-void blend_search_method(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+void interpolate_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                          const double* y, const double* xi, double* yi)
 {
     if (m <= 0) return;
     const search_plan<Lanes> plan(x, n, m);
     if (plan.order() == probe_order::bracketed) {
         if (plan.rising()) {
-            methods_detail::blend_table<Lanes>(bracket_locator<Lanes, true>(plan), n, x, m,
-                                               columns, y, xi, yi);
+            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, true>(plan), n, x, m,
+                                                     columns, y, xi, yi);
         } else {
-            methods_detail::blend_table<Lanes>(bracket_locator<Lanes, false>(plan), n, x, m,
-                                               columns, y, xi, yi);
+            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, false>(plan), n, x, m,
+                                                     columns, y, xi, yi);
         }
         return;
     }
-    methods_detail::blend_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi, yi);
+    methods_detail::interpolate_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi,
+                                             yi);
 }
 
 }  // namespace BLEND_ISA
