@@ -12,12 +12,9 @@
 // bisection, which has no group(), takes this schedule for one column too:
 // its batches overlap best a block at a time.
 //
-// Contract: yi(i, c) is the one-query rule's double for xi(i) in column c,
-// for every query i in 1..m and column c, whatever the placement of the
-// arrays (each need only be 4-byte aligned); nothing outside the m*columns
-// results is written. m >= 1. Layout: a value table of `columns` columns,
-// column c starting at y + c*n; a result table of the same columns, column c
-// starting at yi + c*m. Preconditions: those of blend_columns.
+// It keeps the kernel contract (kernel_paths.hpp), tables laid out as
+// that contract says, for the m >= 1 queries and columns >= 1 that the
+// method passes on.
 //
 // Every lane goes through exactly the operations of the one-query rule, in
 // the same order, each rounded to double on its own: the weights and blends

@@ -8,10 +8,8 @@
 // is bracketed). A group's weights and values come from the one-query
 // rule's arithmetic (rules/blend.hpp) run on the lane type.
 //
-// Contract: yi(j) is the one-query rule's double for xi(j), for every j in
-// 1..m, whatever the placement of xi and yi (each need only be 4-byte
-// aligned); nothing outside yi(1..m) is written, and nothing at all when
-// m <= 0. Preconditions: those of blend_vector.
+// It keeps the kernel contract (kernel_paths.hpp) for a table of one
+// column: yi(1..m) are written, and nothing else.
 //
 // Schedule, with W = Lanes::width:
 //   - Queries go through in groups of W, each read with one aligned load of
