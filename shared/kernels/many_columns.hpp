@@ -146,10 +146,10 @@ BLEND_ALWAYS_INLINE void weigh_block(const double* x, const double* q, std::int3
     for (; j < count; ++j) s.w[j] = segment_weight(x, s.left[j] + 1, read_element(q, j));
 }
 
-// blend(yl, yr, w) for every column and the queries
-// of the block, a group of queries at a time across all columns: the rows
-// of a group's queries and their results stay together, which keeps the
-// memory streams of the columns advancing side by side.
+// blend(yl, yr, w) for every column and the queries of the block, a group
+// of queries at a time across all columns: the rows of a group's queries
+// and their results stay together, which keeps the memory streams of the
+// columns advancing side by side.
 template <class Lanes, class Values>
 BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::int64_t columns,
                                      const Values& values, std::int64_t m, double* yi)
