@@ -20,10 +20,10 @@
 
 #include "bench/floor.hpp"
 #include "colblend/blend_columns.hpp"
-#include "shared/edges.hpp"
+#include "shared/rules/edges.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "shared/kernel_paths.hpp"
-#include "shared/lanes.hpp"
+#include "shared/kernels/kernel_paths.hpp"
+#include "shared/lanes/lanes.hpp"
 #include "tests/one_query_rule.hpp"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "floor.hpp"
 
-#include "shared/portability.hpp"
+#include "shared/lanes/portability.hpp"
 
 #include <emmintrin.h>
 

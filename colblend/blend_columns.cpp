@@ -3,11 +3,11 @@
 
 #include "blend_columns.hpp"
 
-#include "../shared/kernel_paths.hpp"
+#include "../shared/kernels/kernel_paths.hpp"
 
 namespace interp {
 
-// The selected path's kernel (shared/methods.hpp) locates and weighs each
+// The selected path's kernel (shared/kernels/methods.hpp) locates and weighs each
 // query once and blends every column from that, a group or a block of
 // queries at a time, which changes only the order of the work: every value
 // is the one-query rule's.

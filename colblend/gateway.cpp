@@ -8,10 +8,10 @@
 // error exit ends the call. Nothing here has a destructor, since the error
 // exit never returns.
 
-#include "../shared/edges.hpp"
-#include "../shared/gateway_support.hpp"
-#include "../shared/host_api.hpp"
-#include "../shared/message_text.hpp"
+#include "../shared/rules/edges.hpp"
+#include "../shared/gateway/gateway_support.hpp"
+#include "../shared/gateway/host_api.hpp"
+#include "../shared/gateway/refusal_text.hpp"
 #include "blend_columns.hpp"
 
 #include <cstring>
@@ -24,7 +24,7 @@ mx_size vector_dims[2];
 mx_size table_dims[3];
 
 using interp::array_shape;
-using interp::message_text;
+using interp::refusal_text;
 using interp::raise_error;
 
 // Messages leave out the function's name: the host puts it in front.
@@ -54,7 +54,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     const array_shape table(&prhs[1]);
     const array_shape queries(&prhs[2]);
     if (!edges.is_vector() || edges.elements() < 2) {
-        message_text message;
+        refusal_text message;
         message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
             .add_size(edges)
             .add(".");
@@ -62,7 +62,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     }
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
     if (table.ndims > 3 || table.dims[0] != n) {
-        message_text message;
+        refusal_text message;
         message.add("Input 2 (value table) must have at most 3 dimensions and one row per edge: it is ")
             .add_size(table);
         if (table.ndims > 3) message.add(", ").add_count(table.ndims, "dimension", "dimensions");
@@ -77,7 +77,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
         raise_error("MATLAB:colblend:tableShape", message);
     }
     if (!queries.is_vector()) {
-        message_text message;
+        refusal_text message;
         message.add("Input 3 (query vector) must be a row or column vector: it is ")
             .add_size(queries)
             .add(".");

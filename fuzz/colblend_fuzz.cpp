@@ -10,8 +10,8 @@
 
 #include "colblend/blend_columns.hpp"
 #include "fuzz_call.hpp"
-#include "shared/edges.hpp"
-#include "shared/kernel_paths.hpp"
+#include "shared/rules/edges.hpp"
+#include "shared/kernels/kernel_paths.hpp"
 #include "tests/one_query_rule.hpp"
 
 namespace {

@@ -10,10 +10,10 @@
 // method and each uniform-grid build that this processor runs.
 
 #include "fuzz_call.hpp"
-#include "shared/edges.hpp"
+#include "shared/rules/edges.hpp"
 #include "tests/one_query_rule.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "shared/kernel_paths.hpp"
+#include "shared/kernels/kernel_paths.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // them; only the backed elements may be touched. Or its data may be memory
 // the caller lends it (array_options::borrowed).
 
-#include "../shared/host_api.hpp"
+#include "../shared/gateway/host_api.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,10 +19,11 @@
 %
 %   The README's section "MATLAB" lists the same commands, file by file, for
 %   Linux and macOS (GCC or Clang), Windows with MinGW-w64 and Windows with
-%   MSVC. On x86-64 the AVX2 path (shared/*_avx2.cpp) is compiled on its own
-%   with -mavx2 -mno-fma (/arch:AVX2 with MSVC), never with fma, and the dispatch is
-%   built with -DBLEND_HAVE_AVX2=1 so that it runs wherever the processor has
-%   AVX2; on other processors those files are left out.
+%   MSVC. The files and the AVX2 path's flags come from the project's source
+%   list, sources.mk. On x86-64 the AVX2 path (BLEND_AVX2_SOURCES) is compiled
+%   on its own with BLEND_AVX2_FLAGS (/arch:AVX2 with MSVC), never with fma,
+%   and the dispatch is built with -DBLEND_HAVE_AVX2=1 so that it runs
+%   wherever the processor has AVX2; on other processors it is left out.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
 %   refuses to compile otherwise). -ffp-contract=off keeps every result bit
@@ -46,8 +47,9 @@ function build_mex (outdir)
     mkdir (outdir);
   end
   msvc = uses_msvc ();
+  list = source_list (root);
   flags = '-std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
-  wide_flag = ' -mavx2 -mno-fma';
+  wide_flag = [' ' strjoin(list.BLEND_AVX2_FLAGS, ' ')];
   if msvc
     flags = '/std:c++17 /fp:precise';
     % MSVC has no flag that turns fused operations off; /fp:precise alone
@@ -60,15 +62,14 @@ function build_mex (outdir)
   mkdir (work);
   cleanup = onCleanup (@() remove_folder (work));
   started = tic;
-  shared = cpp_files (fullfile (root, 'shared'));
-  % A wider kernel path (*_avx2.cpp) is x86-64 code: there it is compiled on
-  % its own (never with fma) and linked in as an object, and the dispatch is
-  % told that it is built in. Elsewhere it is left out.
-  wide = ~cellfun (@isempty, regexp (shared, '_avx2\.cpp$'));
+  shared = [list.BLEND_RULES_SOURCES, list.BLEND_KERNELS_SOURCES, list.BLEND_CONSOLE_SOURCES];
+  % The AVX2 path is x86-64 code: there it is compiled on its own (never
+  % with fma) and linked in as an object, and the dispatch is told that it
+  % is built in. Elsewhere it is left out.
   objects = {};
   defines = {};
   if is_x86_64 ()
-    for f = shared(wide)
+    for f = list.BLEND_AVX2_SOURCES
       [~, base] = fileparts (f{1});
       progress ('compiling the AVX2 path (%s) ...', [base '.cpp']);
       if in_octave ()
@@ -85,15 +86,11 @@ function build_mex (outdir)
     end
     defines = {'-DBLEND_HAVE_AVX2=1'};
   end
-  common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared(~wide), objects];
+  common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared, objects];
   built = {};
-  for name = {'colblend', 'vecblend'}
+  for name = list.BLEND_MODULES
     module = name{1};
-    folder = fullfile (root, module);
-    if ~exist (fullfile (folder, 'gateway.cpp'), 'file')
-      continue;
-    end
-    sources = cpp_files (folder);
+    sources = [list.([upper(module) '_KERNEL_SOURCES']), list.([upper(module) '_GATEWAY_SOURCES'])];
     progress ('compiling %s (about 15 s) ...', module);
     if in_octave ()
       octave_mex (flags, defines{:}, '-o', fullfile (outdir, [module '.mex']), common{:}, sources{:});
@@ -159,9 +156,21 @@ function yes = in_octave ()
   yes = exist ('OCTAVE_VERSION', 'builtin') ~= 0;
 end
 
-function files = cpp_files (folder)
-  files = dir (fullfile (folder, '*.cpp'));
-  files = cellfun (@(f) fullfile (folder, f), {files.name}, 'UniformOutput', false);
+% The project's source list, sources.mk: one NAME := words a line, read
+% into a struct of cell arrays of words; the files (names ending in
+% _SOURCES) as full paths.
+function list = source_list (root)
+  text = fileread (fullfile (root, 'sources.mk'));
+  lines = regexp (text, '^([A-Z0-9_]+) *:= *([^\r\n]*)', 'tokens', 'lineanchors');
+  list = struct ();
+  for k = 1:numel (lines)
+    words = strsplit (strtrim (lines{k}{2}), ' ');
+    words = words(~cellfun (@isempty, words));
+    if numel (lines{k}{1}) > 8 && strcmp (lines{k}{1}(end-7:end), '_SOURCES')
+      words = cellfun (@(w) fullfile (root, w), words, 'UniformOutput', false);
+    end
+    list.(lines{k}{1}) = words;
+  end
 end
 
 % True on x86-64 (MATLAB's glnxa64, maci64 and win64; Octave's

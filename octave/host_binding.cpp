@@ -14,7 +14,7 @@
 // copied into terminated, bounded buffers first, and messages always go
 // through a "%s" format, never as the format itself.
 
-#include "../shared/host_api.hpp"
+#include "../shared/gateway/host_api.hpp"
 
 #include "mex.h"
 

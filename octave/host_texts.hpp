@@ -10,7 +10,7 @@
 // Include it after a header that declares mxClassID (mex.h, or Octave's
 // mxtypes.h). Nothing here allocates.
 
-#include "../shared/host_api.hpp"
+#include "../shared/gateway/host_api.hpp"
 
 #include <cstddef>
 #include <cstring>

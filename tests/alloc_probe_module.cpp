@@ -6,7 +6,7 @@
 // alone. Called with a single int32 scalar k it also allocates k blocks, which
 // shows that the counting allocator sees what a module allocates.
 
-#include "shared/host_api.hpp"
+#include "shared/gateway/host_api.hpp"
 
 #include <cstdint>
 #include <cstdlib>

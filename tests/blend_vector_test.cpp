@@ -5,11 +5,11 @@
 // one-query rule, bit for bit, in every placement of the query and result
 // vectors.
 
-#include "shared/edges.hpp"
-#include "shared/kernel_paths.hpp"
-#include "shared/lanes.hpp"
-#include "shared/one_column.hpp"
-#include "shared/search_plan.hpp"
+#include "shared/rules/edges.hpp"
+#include "shared/kernels/kernel_paths.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/kernels/one_column.hpp"
+#include "shared/kernels/search_plan.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "edge_tables.hpp"
 #include "one_query_rule.hpp"

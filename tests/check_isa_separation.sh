@@ -9,7 +9,7 @@
 #    function may run on a processor without AVX, where it would die with an
 #    illegal instruction;
 #  - every function that an AVX2 unit (--unit) defines carries "avx2" in its
-#    qualified name (interp::avx2::..., shared/isa_namespace.hpp), so that no
+#    qualified name (interp::avx2::..., shared/lanes/isa_namespace.hpp), so that no
 #    copy built there can stand in for a routine of another path;
 #  - with --expect-avx2, each module holds AVX2 code at all: the check sees
 #    what it is looking for, and the path is built in.

@@ -14,7 +14,7 @@
 #include "golden/golden_table.hpp"
 #include "host_fixture.hpp"
 #include "placed_doubles.hpp"
-#include "shared/kernel_paths.hpp"
+#include "shared/kernels/kernel_paths.hpp"
 #include "vecblend/blend_vector.hpp"
 
 #include <gtest/gtest.h>

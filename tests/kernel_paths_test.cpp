@@ -10,9 +10,9 @@
 // modules read no environment.)
 
 #include "colblend/blend_columns.hpp"
-#include "shared/kernel_paths.hpp"
-#include "shared/lanes.hpp"
-#include "shared/portability.hpp"
+#include "shared/kernels/kernel_paths.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/lanes/portability.hpp"
 #include "vecblend/blend_vector.hpp"
 
 #include <gtest/gtest.h>

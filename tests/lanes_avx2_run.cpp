@@ -6,7 +6,7 @@
 // AVX2; it computes and does not check, so that it shares no inline code with
 // the baseline's translation units.
 
-#include "shared/lanes_avx2.hpp"
+#include "shared/lanes/lanes_avx2.hpp"
 #include "lanes_cases.hpp"
 
 namespace blendtest {

@@ -9,9 +9,9 @@
 // first operand gives the second), not_less (true where either is NaN) and
 // the ordered compares.
 
-#include "shared/lanes.hpp"
-#include "shared/lanes_scalar.hpp"
-#include "shared/portability.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/lanes/lanes_scalar.hpp"
+#include "shared/lanes/portability.hpp"
 #include "float_check.hpp"
 #include "lanes_cases.hpp"
 

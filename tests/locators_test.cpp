@@ -7,11 +7,11 @@
 // different probe order would show: NaN inside or at the end of the edges,
 // repeated edges, x(1) >= x(n), infinities.
 
-#include "shared/edges.hpp"
-#include "shared/lanes.hpp"
-#include "shared/locate.hpp"
-#include "shared/locators.hpp"
-#include "shared/search_plan.hpp"
+#include "shared/rules/edges.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/rules/one_query.hpp"
+#include "shared/kernels/locators.hpp"
+#include "shared/kernels/search_plan.hpp"
 #include "edge_tables.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"

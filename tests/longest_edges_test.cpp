@@ -17,8 +17,8 @@
 
 #include "float_check.hpp"
 #include "host_fixture.hpp"
-#include "shared/edges.hpp"
-#include "shared/search_plan.hpp"
+#include "shared/rules/edges.hpp"
+#include "shared/kernels/search_plan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 // outside the table. And the choice of the pair table, up to its capacity.
 
 #include "colblend/blend_columns.hpp"
-#include "shared/borrowed_tables.hpp"
-#include "shared/kernel_paths.hpp"
-#include "shared/lanes.hpp"
-#include "shared/many_columns.hpp"
-#include "shared/search_plan.hpp"
+#include "shared/kernels/borrowed_tables.hpp"
+#include "shared/kernels/kernel_paths.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/kernels/many_columns.hpp"
+#include "shared/kernels/search_plan.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
 #include "search_order_cases.hpp"

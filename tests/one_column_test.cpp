@@ -7,9 +7,9 @@
 // aligned load and each store of a group, so the handling of every query is
 // read off the kernel itself.
 
-#include "shared/lanes.hpp"
-#include "shared/methods.hpp"
-#include "shared/one_column.hpp"
+#include "shared/lanes/lanes.hpp"
+#include "shared/kernels/methods.hpp"
+#include "shared/kernels/one_column.hpp"
 #include "placed_doubles.hpp"
 #include "query_handling.hpp"
 

@@ -4,11 +4,11 @@
 #pragma once
 // The reference that every test, fuzzer and benchmark holds the kernels to:
 // the one-query rule of each method, written once from the rules of
-// shared/locate.hpp (locate, clamp, weight, blend, one query at a time), with
+// shared/rules/one_query.hpp (locate, clamp, weight, blend, one query at a time), with
 // the comparison of results and the special values that the tables use.
 // Plain C++, no test framework: the fuzzers and benchmarks include it too.
 
-#include "shared/locate.hpp"
+#include "shared/rules/one_query.hpp"
 
 #include <cmath>
 #include <cstdint>

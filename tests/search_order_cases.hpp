@@ -6,7 +6,7 @@
 // tests that place edges and values 4 bytes off: every batch, the queries
 // after the last batch and the bracket table all read x there.
 
-#include "shared/search_plan.hpp"
+#include "shared/kernels/search_plan.hpp"
 
 #include <cstdint>
 

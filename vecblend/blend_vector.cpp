@@ -3,7 +3,7 @@
 
 #include "blend_vector.hpp"
 
-#include "../shared/kernel_paths.hpp"
+#include "../shared/kernels/kernel_paths.hpp"
 
 namespace interp {
 

@@ -10,21 +10,23 @@
 // created, and the error exit ends the call. Nothing here has a destructor,
 // since the error exit never returns.
 
-#include "../shared/edges.hpp"
-#include "../shared/gateway_support.hpp"
-#include "../shared/host_api.hpp"
-#include "../shared/message_text.hpp"
+#include "../shared/rules/edges.hpp"
+#include "../shared/gateway/gateway_support.hpp"
+#include "../shared/gateway/host_api.hpp"
+#include "../shared/gateway/refusal_text.hpp"
 #include "blend_vector.hpp"
 
 namespace {
 
 // Module-wide working storage: zero at load, written by every call before it
-// is read.
+// is read. vector_dims serves twice in a call: first it holds the edge
+// vector's two dimensions (for n), then the queries' two dimensions, the
+// result's dimension list when the queries are two-dimensional.
 mx_size vector_dims[2];
 char method_field[10];
 
 using interp::array_shape;
-using interp::message_text;
+using interp::refusal_text;
 using interp::raise_error;
 
 // Messages leave out the function's name: the host puts it in front.
@@ -54,7 +56,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     const array_shape values(&prhs[1]);
     const array_shape queries(&prhs[2]);
     if (!edges.is_vector() || edges.elements() < 2) {
-        message_text message;
+        refusal_text message;
         message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
             .add_size(edges)
             .add(".");
@@ -64,7 +66,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     // gives values that belong to no column. Any number of dimensions of 1
     // and at most one longer: a row, a column, or one of those in N-D.
     if (values.extents_above_one() > 1) {
-        message_text message;
+        refusal_text message;
         message.add("Input 2 (value vector) must have at most one dimension above 1: it is ")
             .add_size(values)
             .add("; for a table of values use colblend.");
@@ -75,7 +77,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
     const mx_size needed = n < interp::count_limit ? n : interp::count_limit;
     if (values.elements() < needed) {
-        message_text message;
+        refusal_text message;
         message.add("Input 2 (value vector) must hold at least one value per edge: it holds ")
             .add_count(values.elements(), "value", "values")
             .add(" for ")
@@ -153,7 +155,7 @@ bool names_other_interpolation(const char (&field)[sizeof method_field])
 {
     std::size_t length = sizeof field;
     while (length > 0 && field[length - 1] == ' ') --length;
-    message_text message;
+    refusal_text message;
     message.add("Input 4 names the interpolation '");
     for (std::size_t i = 0; i < length; ++i) message.add_char(field[i]);
     message.add("', which vecblend does not do: it interpolates linearly and extrapolates "

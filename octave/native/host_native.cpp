@@ -23,7 +23,7 @@
 
 #include "host_native.hpp"
 
-#include "../../shared/host_api.hpp"
+#include "../../shared/gateway/host_api.hpp"
 
 #include <octave/oct.h>
 #include <octave/mxtypes.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The native Octave binding: the host operations of shared/host_api.hpp over
+// The native Octave binding: the host operations of shared/gateway/host_api.hpp over
 // Octave's own C++ API, for modules built as oct-files. Each module's
 // DEFUN_DLD hands its call to call_gateway, which runs the module's
 // unchanged MEXFUNCTION on the caller's arrays.

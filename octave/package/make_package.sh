@@ -31,16 +31,31 @@ cp "$root/host/huge_pages.hpp" "$pkg/src/host/"
 cp "$root/octave/native/host_native.cpp" "$root/octave/native/host_native.hpp" \
    "$root/octave/native/exports.map" "$root/octave/native/help_doc.sh" "$pkg/src/octave/native/"
 
-modules=""
-for dir in shared colblend vecblend; do
-  [ -d "$root/$dir" ] || continue
+# The .cpp files are the ones that the source list names (which the
+# package's Makefile includes); the headers are every layer's and module's;
+# each module brings its DEFUN_DLD source and help file.
+list_words() { sed -n "s/^$1 *:= *//p" "$root/sources.mk"; }
+modules=$(list_words BLEND_MODULES)
+[ -n "$modules" ] || { echo "sources.mk names no modules" >&2; exit 1; }
+cp "$root/sources.mk" "$pkg/src/"
+for list in BLEND_RULES_SOURCES BLEND_KERNELS_SOURCES BLEND_AVX2_SOURCES BLEND_CONSOLE_SOURCES \
+            $(for m in $modules; do m=$(echo "$m" | tr a-z A-Z); echo "${m}_KERNEL_SOURCES ${m}_GATEWAY_SOURCES"; done); do
+  files=$(list_words "$list")
+  [ -n "$files" ] || { echo "sources.mk has no $list" >&2; exit 1; }
+  for file in $files; do
+    dir=$(dirname "$file")
+    mkdir -p "$pkg/src/$dir"
+    cp "$root/$file" "$pkg/src/$file"
+  done
+done
+for dir in "$root"/shared/*/ $modules; do
+  dir=${dir%/}; dir=${dir#"$root/"}
   mkdir -p "$pkg/src/$dir"
-  cp "$root/$dir"/*.cpp "$root/$dir"/*.hpp "$pkg/src/$dir/"
-  if [ -f "$root/$dir/gateway.cpp" ]; then
-    cp "$root/octave/help/$dir.m" "$pkg/src/help/"
-    cp "$root/octave/native/$dir.cc" "$pkg/src/"
-    modules="$modules $dir"
-  fi
+  cp "$root/$dir"/*.hpp "$pkg/src/$dir/"
+done
+for m in $modules; do
+  cp "$root/octave/help/$m.m" "$pkg/src/help/"
+  cp "$root/octave/native/$m.cc" "$pkg/src/"
 done
 
 # The same bytes for the same sources, wherever and whenever they were
@@ -68,4 +83,4 @@ mkdir -p "$out"
 tar -C "$stage" --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
     --mode=u=rwX,go=rX --mtime="@$stamp" \
     -cf - "$name-$version" | gzip -n -9 > "$out/$name-$version.tar.gz"
-echo "wrote $out/$name-$version.tar.gz (modules:$modules)"
+echo "wrote $out/$name-$version.tar.gz (modules: $modules)"

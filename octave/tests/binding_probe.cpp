@@ -23,8 +23,8 @@
 //                                                 as MXGETPR gives it, as the
 //                                                 bits of a double
 
-#include "../../shared/host_api.hpp"
-#include "../../shared/message.hpp"
+#include "../../shared/gateway/host_api.hpp"
+#include "../../shared/gateway/console.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -12,6 +12,7 @@ set -eu
 build=$(cd "${1:?usage: check_leaks.sh BUILD [ROUNDS]}" && pwd)
 rounds=${2:-200}
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd -P)
 modules=${MODULES:-octave}
 out=$build/check-leaks
 mkdir -p "$out"
@@ -28,7 +29,7 @@ cd "$out"
 # frames still have names in the loss records.
 status=0
 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=none \
-  --keep-debuginfo=yes --num-callers=60 --log-file="$log" \
+  --keep-debuginfo=yes --fullpath-after= --num-callers=60 --log-file="$log" \
   octave-cli --no-gui --norc --no-history --quiet \
   --eval "addpath('$here', '$build/$modules'); exit(leak_calls($rounds) > 0)" || status=$?
 if [ $status -ne 0 ]; then
@@ -37,9 +38,18 @@ if [ $status -ne 0 ]; then
 fi
 
 # One loss record runs from its "are ... lost" line to the next blank line.
-ours=$(awk '
+# A frame is the modules' when it is in a module file or in a source file
+# under the modules' folders or the bindings' (valgrind prints each frame's
+# full path, --fullpath-after=).
+ours=$(awk -v root="$root" '
+  function ours(record,   d) {
+    for (d = 1; d <= 4; d++)
+      if (index(record, root "/" folder[d] "/")) return 1
+    return 0
+  }
+  BEGIN { split("shared colblend vecblend octave", folder, " ") }
   / are (definitely|indirectly|possibly) lost in loss record / { record = $0 "\n"; inside = 1; next }
-  inside && /^==[0-9]+== *$/ { if (record ~ /(colblend|vecblend)\.(mex|oct)|gateway\.cpp|host_binding\.cpp|host_native\.cpp|blend_(columns|vector)/) { n++; printf "%s", record > "/dev/stderr" } inside = 0; next }
+  inside && /^==[0-9]+== *$/ { if (record ~ /(colblend|vecblend)\.(mex|oct)/ || ours(record)) { n++; printf "%s", record > "/dev/stderr" } inside = 0; next }
   inside { record = record $0 "\n" }
   END { print n + 0 }' "$log")
 

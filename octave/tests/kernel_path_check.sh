@@ -25,9 +25,9 @@ set pagination off
 GDB
 for path in AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
-  for method in uniform searched; do
+  for method in uniform search; do
     cat >> "$work/paths.gdb" <<GDB
-break interp::${lower}::blend_${method}_${lower}
+break interp::${lower}::path_kernels<interp::${lower}::${lower}_lanes>::${method}
 commands
 silent
 printf "path $path\\n"
@@ -57,7 +57,7 @@ done
 # The symbol of the wide path is in every module, whichever path runs here.
 for module in colblend vecblend; do
   file=$(find "$folder" -name "$module.mex" -o -name "$module.oct" | head -n 1)
-  if ! nm "$file" | grep -q blend_uniform_avx2; then
+  if ! nm -C "$file" | grep -qF 'interp::avx2::path_kernels<interp::avx2::avx2_lanes>::uniform'; then
     echo "$module: $file has no AVX2 path"
     status=1
   fi

@@ -63,10 +63,10 @@ if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
 fi
 echo "the modules that build_mex built give the worked examples' results"
 
-# The sources the script compiles: the binding, every module's and every
-# shared .cpp file (those it finds by folder).
+# The sources the script compiles: the binding and every file of the source
+# list (sources.mk), the AVX2 path included.
 { echo octave/host_binding.cpp
-  for dir in shared colblend vecblend; do ls "$root/$dir"/*.cpp | sed "s#^$root/##"; done
+  sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
 } | sort -u > "$work/script_sources"
 # The code block after the line that opens the README's recipe for x86-64.
 awk '/^Linux and macOS on x86-64/ { found = 1 }
@@ -76,6 +76,13 @@ awk '/^Linux and macOS on x86-64/ { found = 1 }
 if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
   echo "the README's MATLAB commands and build_mex.m name different sources:"
   diff "$work/script_sources" "$work/readme_sources" || true
+  exit 1
+fi
+# The AVX2 path's flags, as the source list gives them, on the README's
+# command that compiles it.
+avx2_flags=$(sed -n 's/^BLEND_AVX2_FLAGS *:= *//p' "$root/sources.mk")
+if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$root/README.md"; then
+  echo "the README's MATLAB command for the AVX2 path lacks the flags of sources.mk: $avx2_flags"
   exit 1
 fi
 echo "the README's MATLAB commands name the sources that build_mex compiles"

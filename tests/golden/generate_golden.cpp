@@ -14,7 +14,7 @@
 // searches' other probe orders. Placements, lengths and paths are the
 // checking suite's business: every one of them must give these values.
 
-#include "shared/edges.hpp"
+#include "shared/rules/edges.hpp"
 #include "one_query_rule.hpp"
 
 #include <cmath>

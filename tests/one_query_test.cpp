@@ -1,7 +1,7 @@
 // Copyright (c) 2026, The colblend and vecblend authors
 // SPDX-License-Identifier: BSD-3-Clause
 
-#include "shared/locate.hpp"
+#include "shared/rules/one_query.hpp"
 #include "float_check.hpp"
 
 #include <gtest/gtest.h>

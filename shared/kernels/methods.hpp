@@ -16,11 +16,11 @@
 // when m <= 0. Preconditions: n >= 2, x has passed edges_monotonic, y holds
 // n*columns values and yi room for m*columns, apart from every input.
 
-#include "isa_namespace.hpp"
+#include "../lanes/isa_namespace.hpp"
 #include "locators.hpp"
 #include "many_columns.hpp"
 #include "one_column.hpp"
-#include "portability.hpp"
+#include "../lanes/portability.hpp"
 #include "search_plan.hpp"
 
 #include <cstdint>

@@ -36,10 +36,10 @@
 // NaN costs one pass over them and the table one more, so both are made only
 // for calls with enough queries (tuning.hpp).
 
-#include "isa_namespace.hpp"
+#include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
-#include "element_access.hpp"
-#include "lanes.hpp"
+#include "../lanes/element_access.hpp"
+#include "../lanes/lanes.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>

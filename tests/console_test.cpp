@@ -1,9 +1,9 @@
 // Copyright (c) 2026, The colblend and vecblend authors
 // SPDX-License-Identifier: BSD-3-Clause
 
-#include "shared/message.hpp"
+#include "shared/gateway/console.hpp"
 #include "host/loader.hpp"
-#include "shared/host_api.hpp"
+#include "shared/gateway/host_api.hpp"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 
 namespace interp {
 
-class message_text {
+class refusal_text {
 public:
     // A literal part.
     template <std::size_t Size>
-    message_text& add(const char (&literal)[Size])
+    refusal_text& add(const char (&literal)[Size])
     {
         append(literal, Size - 1);
         return *this;
@@ -29,7 +29,7 @@ public:
 
     // A count in decimal, then the noun: "1 row", "4 rows".
     template <std::size_t OneSize, std::size_t ManySize>
-    message_text& add_count(mx_size count, const char (&one)[OneSize], const char (&many)[ManySize])
+    refusal_text& add_count(mx_size count, const char (&one)[OneSize], const char (&many)[ManySize])
     {
         add_number(count);
         append(" ", 1);
@@ -39,14 +39,14 @@ public:
     }
 
     // One character, as the host gave it.
-    message_text& add_char(char c)
+    refusal_text& add_char(char c)
     {
         append(&c, 1);
         return *this;
     }
 
     // A number in decimal.
-    message_text& add_number(mx_size value)
+    refusal_text& add_number(mx_size value)
     {
         char digits[24];
         std::size_t count = 0;
@@ -62,7 +62,7 @@ public:
     }
 
     // An array's size as the host reports it: "2-by-2", "1-by-4-by-2".
-    message_text& add_size(const array_shape& shape)
+    refusal_text& add_size(const array_shape& shape)
     {
         for (mx_size i = 0; i < shape.ndims; ++i) {
             if (i > 0) append("-by-", 4);
@@ -85,12 +85,12 @@ private:
     std::size_t length_ = 0;
 };
 
-static_assert(std::is_trivially_destructible<message_text>::value,
+static_assert(std::is_trivially_destructible<refusal_text>::value,
               "the error exit never returns: nothing on a gateway's stack may need a destructor");
 
 // Raises the host error with a literal identifier and a built message.
 template <std::size_t IdSize>
-[[noreturn]] inline void raise_error(const char (&id)[IdSize], const message_text& message)
+[[noreturn]] inline void raise_error(const char (&id)[IdSize], const refusal_text& message)
 {
     MEXERRMSGIDANDTXT(id, message.data(), IdSize - 1, message.length());
 }
@@ -140,7 +140,7 @@ template <std::size_t IdSize, std::size_t InputSize, std::size_t VariableSize>
     const bool array_class = is_double || numeric || text || cell ||
                              message_detail::names(name, length, "struct");
 
-    message_text message;
+    refusal_text message;
     message.add(input).add(" must be a real, full double array: it is ");
     if (array_class) {
         // "an int32 array", "a uint8 array", "a sparse double array".

@@ -22,11 +22,11 @@
 // Every lane goes through exactly the operations of the one-query rule, in
 // the same order, each rounded to double on its own.
 
-#include "isa_namespace.hpp"
+#include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
-#include "element_access.hpp"
-#include "locate.hpp"
-#include "portability.hpp"
+#include "../lanes/element_access.hpp"
+#include "../rules/one_query.hpp"
+#include "../lanes/portability.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>

@@ -13,8 +13,8 @@
 // Preconditions everywhere: n >= 2 and x has passed edges_monotonic. The
 // edges may start at any 4-byte boundary (element_access.hpp).
 
-#include "isa_namespace.hpp"
-#include "element_access.hpp"
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/element_access.hpp"
 
 #include <cstdint>
 

@@ -29,10 +29,10 @@
 //                      tuning::bisection_batch queries side by side in
 //                      scalar registers; it has no group().
 
-#include "isa_namespace.hpp"
-#include "element_access.hpp"
-#include "locate.hpp"
-#include "portability.hpp"
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/element_access.hpp"
+#include "../rules/one_query.hpp"
+#include "../lanes/portability.hpp"
 #include "search_plan.hpp"
 #include "tuning.hpp"
 

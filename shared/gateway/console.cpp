@@ -1,7 +1,7 @@
 // Copyright (c) 2026, The colblend and vecblend authors
 // SPDX-License-Identifier: BSD-3-Clause
 
-#include "message.hpp"
+#include "console.hpp"
 
 namespace interp {
 

@@ -14,7 +14,7 @@
 // octave/ for the C-API binding); a gateway calls nothing else and never knows
 // which host it is linked with.
 
-#include "portability.hpp"
+#include "../lanes/portability.hpp"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 
 #include "edges.hpp"
 
-#include "element_access.hpp"
-#include "lanes.hpp"
+#include "../lanes/element_access.hpp"
+#include "../lanes/lanes.hpp"
 
 namespace interp {
 

@@ -3,8 +3,8 @@
 
 #include "kernel_paths.hpp"
 
-#include "lanes.hpp"
-#include "portability.hpp"
+#include "../lanes/lanes.hpp"
+#include "../lanes/portability.hpp"
 
 #include <atomic>
 #include <cstring>

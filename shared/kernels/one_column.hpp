@@ -23,10 +23,10 @@
 //     boundary, and lane by lane otherwise. The choice is made once per call.
 // The schedule decides only how a query is handled, never its result.
 
-#include "isa_namespace.hpp"
-#include "element_access.hpp"
-#include "locate.hpp"
-#include "portability.hpp"
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/element_access.hpp"
+#include "../rules/one_query.hpp"
+#include "../lanes/portability.hpp"
 
 #include <cstdint>
 
