@@ -166,6 +166,16 @@ octave-pkg:
 	sh octave/package/make_package.sh $(CURDIR)/dist
 
 
+# The recipe of every whole-suite target below: configure a build folder of
+# its own, build everything, run every suite.
+# $(call configure_build_test,<folder>,<cmake options>,<ctest options>,<environment>)
+# <environment> (NAME=value words) applies to the build and the tests.
+define configure_build_test
+	cmake -S . -B $(1) $(2) $(CMAKE_FLAGS)
+	$(4) cmake --build $(1) -j $(JOBS)
+	$(4) ctest --test-dir $(1) --output-on-failure -j $(JOBS) $(3)
+endef
+
 # The whole suite again, with every module, the substitute host and every test
 # built with AddressSanitizer (leak checks included) and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD ?= build-sanitize
@@ -173,9 +183,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DBLEND_SANITIZE=ON $(CMAKE_FLAGS)
-	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	$(call configure_build_test,$(SANITIZE_BUILD),-DBLEND_SANITIZE=ON,,$(SANITIZER_ENV))
 
 # libFuzzer harnesses, one per gateway, each run for FUZZ_SECONDS from the
 # committed seeds in fuzz/corpus/. Built with clang in a folder of their own.
@@ -246,9 +254,7 @@ deps-arm64:
 	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
 
 test-arm64: deps-arm64
-	cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
-	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+	$(call configure_build_test,$(ARM64_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake)
 
 # The same on the other 64-bit Linux processors that Debian builds for:
 # ppc64el (POWER, little-endian), s390x (IBM Z, big-endian) and riscv64, each
@@ -261,6 +267,7 @@ cross_triple_ppc64el := powerpc64le-linux-gnu
 cross_triple_s390x := s390x-linux-gnu
 cross_triple_riscv64 := riscv64-linux-gnu
 CROSS_EXCLUDE ?=
+CROSS_CTEST_ARGS = $(if $(CROSS_EXCLUDE),-E '$(CROSS_EXCLUDE)')
 # What CI leaves out of each emulated suite, for time: the walks over the
 # longest edge vector (16 GiB) and the monotonicity sweeps, minutes each
 # under qemu. The kernel, golden and gateway suites and the generated-code
@@ -274,9 +281,7 @@ deps-$(1):
 	@$$(MAKE) --no-print-directory deps DEPS_PACKAGES="cmake make g++-$$(cross_triple_$(1)) qemu-user googletest"
 
 test-$(1): deps-$(1)
-	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake $$(CMAKE_FLAGS)
-	cmake --build build-$(1) -j $$(JOBS)
-	ctest --test-dir build-$(1) --output-on-failure -j $$(JOBS) $$(if $$(CROSS_EXCLUDE),-E '$$(CROSS_EXCLUDE)')
+	$$(call configure_build_test,build-$(1),-DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake,$$(CROSS_CTEST_ARGS))
 endef
 $(foreach a,$(CROSS_ARCHES),$(eval $(call cross_rules,$(a))))
 
@@ -306,9 +311,7 @@ PORTABLE_BUILD ?= build-portable
 .PHONY: test-portable
 
 test-portable: deps
-	cmake -S . -B $(PORTABLE_BUILD) -DBLEND_LANES=scalar $(CMAKE_FLAGS)
-	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
-	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
+	$(call configure_build_test,$(PORTABLE_BUILD),-DBLEND_LANES=scalar)
 
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
@@ -326,9 +329,7 @@ deps-windows:
 # wineserver just as it quits for lack of clients, and wine fails it with
 # "wine client error: ... Connection reset by peer". A real fault fails twice.
 test-windows: deps-windows
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake $(CMAKE_FLAGS)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	$(call configure_build_test,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake,--repeat until-pass:2)
 
 # Every build kind that users make, run as a processor without AVX (qemu-user,
 # Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may

@@ -3,36 +3,16 @@
 
 #include "floor.hpp"
 
+#include "floor_loop.hpp"
+#include "shared/lanes/lanes_sse2.hpp"
 #include "shared/lanes/portability.hpp"
-
-#include <emmintrin.h>
 
 namespace blendbench {
 
 void floor_sse2(std::int32_t n, const double* x, std::int32_t m, const double* y,
                 const double* xi, double* yi)
 {
-    const __m128d x1 = _mm_set1_pd(x[0]);
-    const __m128d h = _mm_set1_pd(x[1] - x[0]);
-    const __m128d one = _mm_set1_pd(1.0);
-    const std::int32_t wrap = n - 3;
-    std::int32_t j = 0;
-    std::int32_t i = 0;
-    for (; i + 2 <= m; i += 2) {
-        const __m128d q = _mm_loadu_pd(xi + i);
-        const __m128d t = _mm_div_pd(_mm_sub_pd(q, x1), h);
-        const __m128d xl = _mm_loadu_pd(x + j);
-        const __m128d xr = _mm_loadu_pd(x + j + 1);
-        const __m128d yl = _mm_loadu_pd(y + j);
-        const __m128d yr = _mm_loadu_pd(y + j + 1);
-        const __m128d w = _mm_sub_pd(one, _mm_div_pd(_mm_sub_pd(q, xl), _mm_sub_pd(xr, xl)));
-        const __m128d v = _mm_sub_pd(one, w);
-        const __m128d r = _mm_add_pd(_mm_mul_pd(yl, w), _mm_mul_pd(yr, v));
-        _mm_storeu_pd(yi + i, _mm_add_pd(r, t));
-        j += 2;
-        j = j < wrap ? j : 0;
-    }
-    for (; i < m; ++i) yi[i] = (xi[i] - x[0]) / (x[1] - x[0]);
+    floor_loop<interp::sse2_lanes>(n, x, m, y, xi, yi);
 }
 
 #ifndef BLEND_HAVE_AVX2_TU

@@ -12,15 +12,14 @@ namespace interp {
 // columns). Method 1 locates queries on the uniform grid of x(1) and
 // x(2) - x(1); every other code uses the bisection.
 //
-// Each query is located once and its weight formed once; every column then
-// gets the same blend, with the same operations in the same order as a lone
-// column, so a column's result does not depend on how many columns the table
-// has (the kernel blends a group of queries across all columns at a time).
-// Nothing is written when m <= 0, d2 <= 0 or d3 <= 0,
-// and nothing outside rows 1..m and columns 1..d2*d3 of yi.
+// The selected path's kernel does the work under the kernel contract
+// (shared/kernels/kernel_paths.hpp), with columns = d2*d3: every value is
+// the one-query rule's, so a column's result does not depend on how many
+// columns the table has, and nothing is written outside rows 1..m and
+// columns 1..d2*d3 of yi, nor at all when m <= 0, d2 <= 0 or d3 <= 0.
 //
-// Preconditions: n >= 2, x has passed edges_monotonic, y holds n*d2*d3 values,
-// yi has room for m*d2*d3 values and overlaps no input.
+// Preconditions: those of the kernel contract, y holding n*d2*d3 values and
+// yi room for m*d2*d3.
 void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t d2,
                    std::int32_t d3, const double* y, const double* xi, double* yi,
                    std::int32_t method);

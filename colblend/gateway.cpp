@@ -11,6 +11,7 @@
 #include "../shared/rules/edges.hpp"
 #include "../shared/gateway/gateway_support.hpp"
 #include "../shared/gateway/host_api.hpp"
+#include "../shared/gateway/input_checks.hpp"
 #include "../shared/gateway/refusal_text.hpp"
 #include "blend_columns.hpp"
 
@@ -27,39 +28,28 @@ using interp::array_shape;
 using interp::refusal_text;
 using interp::raise_error;
 
-// Messages leave out the function's name: the host puts it in front.
+// The shared checks' identifiers and texts (input_checks.hpp). Messages
+// leave out the function's name: the host puts it in front.
+constexpr interp::input_refusals refusals = {
+    "MATLAB:colblend:nargin",
+    "At least 3 inputs are needed: edge vector, value table and query vector.",
+    "MATLAB:colblend:nargout",
+    "At most 1 output can be requested: the result table.",
+    "MATLAB:colblend:inputType",
+    "MATLAB:colblend:edgeShape",
+    "MATLAB:colblend:tooLarge",
+    {{"Input 1 (edge vector)", "X"}, {"Input 2 (value table)", "Y"}, {"Input 3 (query vector)", "XI"}},
+};
+
+// The order of the checks is input_checks.hpp's; this module's own, of the
+// table, the queries and the method code, come after the edge vector's shape.
 void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
-    if (nrhs < 3) {
-        raise_error("MATLAB:colblend:nargin",
-                    "At least 3 inputs are needed: edge vector, value table and query vector.");
-    }
-    // The host would hand out the result and then fail on the second output,
-    // after the caller's first variable was already assigned.
-    if (nlhs > 1) {
-        raise_error("MATLAB:colblend:nargout",
-                    "At most 1 output can be requested: the result table.");
-    }
-    if (!interp::is_real_full_double(&prhs[0])) {
-        interp::raise_type_error("MATLAB:colblend:inputType", "Input 1 (edge vector)", "X", &prhs[0]);
-    }
-    if (!interp::is_real_full_double(&prhs[1])) {
-        interp::raise_type_error("MATLAB:colblend:inputType", "Input 2 (value table)", "Y", &prhs[1]);
-    }
-    if (!interp::is_real_full_double(&prhs[2])) {
-        interp::raise_type_error("MATLAB:colblend:inputType", "Input 3 (query vector)", "XI", &prhs[2]);
-    }
-
+    interp::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
     const array_shape edges(&prhs[0]);
     const array_shape table(&prhs[1]);
     const array_shape queries(&prhs[2]);
-    if (!edges.is_vector() || edges.elements() < 2) {
-        refusal_text message;
-        message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
-            .add_size(edges)
-            .add(".");
-        raise_error("MATLAB:colblend:edgeShape", message);
-    }
+    interp::check_edge_shape(refusals, edges);
     const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
     if (table.ndims > 3 || table.dims[0] != n) {
         refusal_text message;
@@ -97,18 +87,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
                         "use int32(1) for the uniform grid, or leave it out.");
         }
     }
-    if (edges.has_huge_extent()) {
-        raise_error("MATLAB:colblend:tooLarge",
-                    "Input 1 (edge vector) has a dimension of 2^31 or more.");
-    }
-    if (table.has_huge_extent()) {
-        raise_error("MATLAB:colblend:tooLarge",
-                    "Input 2 (value table) has a dimension of 2^31 or more.");
-    }
-    if (queries.has_huge_extent()) {
-        raise_error("MATLAB:colblend:tooLarge",
-                    "Input 3 (query vector) has a dimension of 2^31 or more.");
-    }
+    interp::check_extents(refusals, edges, table, queries);
 }
 
 }  // namespace

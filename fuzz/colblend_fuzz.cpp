@@ -79,15 +79,7 @@ expectation expect(const std::vector<array*>& in, column_call& call)
     call.y_data = subhost::doubles_of(in[1]);
     call.xi_data = subhost::doubles_of(in[2]);
 
-    // Edges that strictly rise or strictly fall, all finite, always pass.
-    bool rising = true, falling = true;
-    for (std::int32_t i = 1; i < call.n; ++i) {
-        rising = rising && std::isfinite(call.x[i]) && call.x[i] > call.x[i - 1];
-        falling = falling && std::isfinite(call.x[i]) && call.x[i] < call.x[i - 1];
-    }
-    const bool passes = interp::edges_monotonic(call.x.data(), call.n);
-    if ((rising || falling) && std::isfinite(call.x[0]) && !passes) fail("edge check refuses monotonic edges");
-    if (!passes) {
+    if (!edges_pass(call.x, call.n)) {
         allow("MATLAB:colblend:monotonicity");
         return e;
     }
@@ -137,41 +129,37 @@ void check_fixed_call()
     check_exact_call(colblend(), fixed.list, {3, 3}, want, "fixed call after a refusal");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// What the gateway must give: the rule of the method the call asked for.
+std::vector<double> gateway_rule(const column_call& c)
 {
-    // Result elements that a module never writes keep this pattern.
-    subhost::set_fill_byte(0x5A);
-    colblend();
-    return 0;
+    return one_query_rule(c, c.method == 1 ? 1 : 0);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// blend_columns on every path, with both method codes, on the host's own
+// data and placements whatever method the call asked for.
+void check_kernels(const column_call& c, std::size_t result_offset)
 {
-    const decoded_call call(data, size);
-    column_call c;
-    const expectation e = expect(call.inputs, c);
-    array* out = checked_call(colblend(), call.inputs, e);
-    if (out == nullptr) {
-        check_fixed_call();
-        return 0;
-    }
-    compare("gateway", one_query_rule(c, c.method == 1 ? 1 : 0), array_value, out);
-    subhost::destroy_array(out);
-
     for (const interp::kernel_path& path : interp::kernel_paths()) {
         const interp::forced_kernel_path forced(path);
         if (!forced.forced()) continue;
         for (const method_code& k : methods) {
             const std::string name = std::string(k.name) + ", " + path.name;
             const std::vector<double> want = one_query_rule(c, k.method);
-            guarded_buffer yi(want.size(), call.result_offset);
+            guarded_buffer yi(want.size(), result_offset);
             interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(),
                                   k.method);
             if (!yi.guards_intact()) fail(name + ": kernel wrote outside its result");
             compare(name, want, buffer_value, &yi);
         }
     }
-    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return initialize(colblend); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz_one_call<column_call>(data, size, colblend(), expect, gateway_rule,
+                                      check_fixed_call, check_kernels);
 }

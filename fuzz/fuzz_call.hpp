@@ -25,6 +25,7 @@
 
 #include "host/array.hpp"
 #include "host/loader.hpp"
+#include "shared/rules/edges.hpp"
 #include "tests/one_query_rule.hpp"
 
 #include <algorithm>
@@ -425,6 +426,52 @@ inline bool has_huge_extent(const std::vector<mx_size>& d)
         if (e >= count_limit) return true;
     }
     return false;
+}
+
+// Whether the module's edge check passes the n decoded edges x. Edges that
+// strictly rise or strictly fall, all finite, must pass.
+inline bool edges_pass(const std::vector<double>& x, std::int32_t n)
+{
+    bool rising = true, falling = true;
+    for (std::int32_t i = 1; i < n; ++i) {
+        rising = rising && std::isfinite(x[i]) && x[i] > x[i - 1];
+        falling = falling && std::isfinite(x[i]) && x[i] < x[i - 1];
+    }
+    const bool passes = interp::edges_monotonic(x.data(), n);
+    if ((rising || falling) && std::isfinite(x[0]) && !passes) fail("edge check refuses monotonic edges");
+    return passes;
+}
+
+// What LLVMFuzzerInitialize does in both harnesses: result elements that a
+// module never writes keep the fill pattern, and the module is loaded once.
+inline int initialize(const subhost::module& (*module)())
+{
+    subhost::set_fill_byte(0x5A);
+    module();
+    return 0;
+}
+
+// One fuzzed call, whichever module, for LLVMFuzzerTestOneInput: the bytes
+// decoded into a call, the gateway's answer held to expect(); after a
+// refusal the module must still answer check_fixed_call's valid call, and
+// otherwise its result must be gateway_rule's, and check_kernels calls every
+// kernel path directly, with results placed at the decoded offset.
+template <class Call, class Expect, class Rule, class Fixed, class Kernels>
+int fuzz_one_call(const std::uint8_t* data, std::size_t size, const subhost::module& module,
+                  Expect expect, Rule gateway_rule, Fixed check_fixed_call, Kernels check_kernels)
+{
+    const decoded_call call(data, size);
+    Call c;
+    const expectation e = expect(call.inputs, c);
+    subhost::array* out = checked_call(module, call.inputs, e);
+    if (out == nullptr) {
+        check_fixed_call();
+        return 0;
+    }
+    compare("gateway", gateway_rule(c), array_value, out);
+    subhost::destroy_array(out);
+    check_kernels(c, call.result_offset);
+    return 0;
 }
 
 }  // namespace blendfuzz

@@ -84,15 +84,7 @@ expectation expect(const std::vector<array*>& in, vector_call& call)
     call.y_data = subhost::doubles_of(in[1]);
     call.xi_data = subhost::doubles_of(in[2]);
 
-    // Edges that strictly rise or strictly fall, all finite, always pass.
-    bool rising = true, falling = true;
-    for (std::int32_t i = 1; i < call.n; ++i) {
-        rising = rising && std::isfinite(call.x[i]) && call.x[i] > call.x[i - 1];
-        falling = falling && std::isfinite(call.x[i]) && call.x[i] < call.x[i - 1];
-    }
-    const bool passes = interp::edges_monotonic(call.x.data(), call.n);
-    if ((rising || falling) && std::isfinite(call.x[0]) && !passes) fail("edge check refuses monotonic edges");
-    if (!passes) {
+    if (!edges_pass(call.x, call.n)) {
         allow("MATLAB:colblend:monotonicity");
         return e;
     }
@@ -135,35 +127,27 @@ void check_fixed_call()
     check_exact_call(vecblend(), fixed.list, {1, 3}, want, "fixed call after a refusal");
 }
 
+// What the gateway must give: the rule of the method the call asked for.
+std::vector<double> gateway_rule(const vector_call& c) { return one_query_rule(c, c.uniform); }
+
+// Both kernels of every path this processor runs.
+void check_kernels(const vector_call& c, std::size_t result_offset)
+{
+    for (const interp::kernel_path& path : interp::kernel_paths()) {
+        if (!path.supported()) continue;
+        check_path(std::string("search, ") + path.name, c, false, result_offset,
+                   [&](double* yi) { path.search(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
+        check_path(std::string("uniform grid, ") + path.name, c, true, result_offset,
+                   [&](double* yi) { path.uniform(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
+    }
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // Result elements that a module never writes keep this pattern.
-    subhost::set_fill_byte(0x5A);
-    vecblend();
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return initialize(vecblend); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const decoded_call call(data, size);
-    vector_call c;
-    const expectation e = expect(call.inputs, c);
-    array* out = checked_call(vecblend(), call.inputs, e);
-    if (out == nullptr) {
-        check_fixed_call();
-        return 0;
-    }
-    compare("gateway", one_query_rule(c, c.uniform), array_value, out);
-    subhost::destroy_array(out);
-
-    for (const interp::kernel_path& path : interp::kernel_paths()) {
-        if (!path.supported()) continue;
-        check_path(std::string("search, ") + path.name, c, false, call.result_offset,
-                   [&](double* yi) { path.search(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
-        check_path(std::string("uniform grid, ") + path.name, c, true, call.result_offset,
-                   [&](double* yi) { path.uniform(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });
-    }
-    return 0;
+    return fuzz_one_call<vector_call>(data, size, vecblend(), expect, gateway_rule,
+                                      check_fixed_call, check_kernels);
 }

@@ -555,12 +555,14 @@ constexpr refusal_case refusal_cases[] = {
          fill(in, {edges(), table(), queries(), text_array("")});
      }},
     // dimensions beyond the 32-bit counts
-    {"2^32 + 2 edges, whose low bits say 2", "MATLAB:colblend:tooLarge", "Input 1",
+    {"2^32 + 2 edges, whose low bits say 2", "MATLAB:colblend:tooLarge",
+     "Input 1 (edge vector) has a dimension of 2^31 or more.",
      [](inputs& in) {
          fill(in, {unbacked_double({(mx_size{1} << 32) + 2, 1}, {0, 1}),
                    unbacked_double({(mx_size{1} << 32) + 2, 1}, {0, 1}), queries()});
      }},
-    {"2^31 table columns", "MATLAB:colblend:tooLarge", "Input 2",
+    {"2^31 table columns", "MATLAB:colblend:tooLarge",
+     "Input 2 (value table) has a dimension of 2^31 or more.",
      [](inputs& in) {
          fill(in, {edges(), unbacked_double({4, two_31}, {0, 1, 2, 3}), queries()});
      }},
@@ -568,7 +570,8 @@ constexpr refusal_case refusal_cases[] = {
      [](inputs& in) {
          fill(in, {edges(), unbacked_double({4, 1, two_31}, {0, 1, 2, 3}), queries()});
      }},
-    {"1-by-2^31 queries", "MATLAB:colblend:tooLarge", "Input 3",
+    {"1-by-2^31 queries", "MATLAB:colblend:tooLarge",
+     "Input 3 (query vector) has a dimension of 2^31 or more.",
      [](inputs& in) {
          fill(in, {edges(), table(), unbacked_double({1, two_31}, {0.5}), code(1)});
      }},

@@ -79,7 +79,7 @@ struct lane_results {
     double select[size];
     // truncate and store_index: start s puts truncated_values[(s + j) % count] in lane j.
     std::int32_t truncated[truncated_count * max_width];
-    // neighbours (index vector and index array), pairs, gather: start s takes
+    // neighbours (index vector and index array), load_bracket, gather: start s takes
     // lane_indices[(s + j) % count] in lane j; base at a 4-byte boundary.
     double left[lane_index_count * max_width], right[lane_index_count * max_width];
     double left_at[lane_index_count * max_width], right_at[lane_index_count * max_width];
@@ -172,7 +172,7 @@ void run_lanes(lane_results& r)
         L::neighbours(base, idx, l, rr);
         keep(r.left_at, l);
         keep(r.right_at, rr);
-        L::pairs(base, vi, l, rr);
+        L::load_bracket(base, vi, l, rr);
         keep(r.first, l);
         keep(r.second, rr);
         keep(r.gathered, L::gather(base, vi));

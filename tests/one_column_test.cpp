@@ -110,7 +110,8 @@ TEST(OneColumn, TwoLaneSchedulesAsTheKernelRunsThem)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::blend_uniform_method<recording_lanes>(4, x, c.m, 1, y, xi.data(), yi.data());
+        interp::interpolate<recording_lanes, interp::kernel_method::uniform>(4, x, c.m, 1, y,
+                                                                             xi.data(), yi.data());
         EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
         for (const double* p : recording_lanes::loads) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << ": unaligned load";
@@ -156,7 +157,8 @@ TEST(OneColumn, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::blend_uniform_method<recording_lanes>(4, x, m, 1, y, xi.data(), yi.data());
+        interp::interpolate<recording_lanes, interp::kernel_method::uniform>(4, x, m, 1, y,
+                                                                             xi.data(), yi.data());
         ASSERT_EQ(recording_lanes::stores.size(), 4u) << c.name;
         for (const auto& s : recording_lanes::stores) {
             EXPECT_EQ(s.aligned, c.aligned) << c.name;

@@ -469,10 +469,10 @@ const refusal_case refusals[] = {
      "MATLAB:vecblend:tooLarge", "Input 1 (edge vector) has a dimension of 2^31 or more."},
     {"values 2^31-by-1",
      [](inputs& in) { in.add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})).add(subhost::double_row({0.5})); },
-     "MATLAB:vecblend:tooLarge"},
+     "MATLAB:vecblend:tooLarge", "Input 2 (value vector) has a dimension of 2^31 or more."},
     {"queries 2^31-by-1",
      [](inputs& in) { in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({two_31, 1})); },
-     "MATLAB:vecblend:tooLarge"},
+     "MATLAB:vecblend:tooLarge", "Input 3 (query array) has a dimension of 2^31 or more."},
     {"queries 1-by-2^32 + 1",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked({1, (two_31 << 1) + 1}));

@@ -10,7 +10,6 @@ namespace interp {
 void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double* y,
                   const double* xi, double* yi, std::int32_t method)
 {
-    if (m <= 0) return;
     const kernel_path& path = selected_kernel_path();
     (method == 1 ? path.uniform : path.search)(n, x, m, 1, y, xi, yi);
 }

@@ -13,6 +13,7 @@
 #include "../shared/rules/edges.hpp"
 #include "../shared/gateway/gateway_support.hpp"
 #include "../shared/gateway/host_api.hpp"
+#include "../shared/gateway/input_checks.hpp"
 #include "../shared/gateway/refusal_text.hpp"
 #include "blend_vector.hpp"
 
@@ -29,39 +30,29 @@ using interp::array_shape;
 using interp::refusal_text;
 using interp::raise_error;
 
-// Messages leave out the function's name: the host puts it in front.
+// The shared checks' identifiers and texts (input_checks.hpp). Messages
+// leave out the function's name: the host puts it in front.
+constexpr interp::input_refusals refusals = {
+    "MATLAB:vecblend:nargin",
+    "At least 3 inputs are needed: edge vector, value vector and query array.",
+    "MATLAB:vecblend:nargout",
+    "At most 1 output can be requested: the result array.",
+    "MATLAB:vecblend:inputType",
+    "MATLAB:vecblend:edgeShape",
+    "MATLAB:vecblend:tooLarge",
+    {{"Input 1 (edge vector)", "X"}, {"Input 2 (value vector)", "Y"}, {"Input 3 (query array)", "XI"}},
+};
+
+// The order of the checks is input_checks.hpp's; this module's own, of the
+// values and the method text, come after the edge vector's shape, and the
+// count of query elements after every dimension.
 void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
-    if (nrhs < 3) {
-        raise_error("MATLAB:vecblend:nargin",
-                    "At least 3 inputs are needed: edge vector, value vector and query array.");
-    }
-    // The host would hand out the result and then fail on the second output,
-    // after the caller's first variable was already assigned.
-    if (nlhs > 1) {
-        raise_error("MATLAB:vecblend:nargout",
-                    "At most 1 output can be requested: the result array.");
-    }
-    if (!interp::is_real_full_double(&prhs[0])) {
-        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 1 (edge vector)", "X", &prhs[0]);
-    }
-    if (!interp::is_real_full_double(&prhs[1])) {
-        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 2 (value vector)", "Y", &prhs[1]);
-    }
-    if (!interp::is_real_full_double(&prhs[2])) {
-        interp::raise_type_error("MATLAB:vecblend:inputType", "Input 3 (query array)", "XI", &prhs[2]);
-    }
-
+    interp::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
     const array_shape edges(&prhs[0]);
     const array_shape values(&prhs[1]);
     const array_shape queries(&prhs[2]);
-    if (!edges.is_vector() || edges.elements() < 2) {
-        refusal_text message;
-        message.add("Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ")
-            .add_size(edges)
-            .add(".");
-        raise_error("MATLAB:vecblend:edgeShape", message);
-    }
+    interp::check_edge_shape(refusals, edges);
     // A matrix would be read in storage order as if it were one vector, which
     // gives values that belong to no column. Any number of dimensions of 1
     // and at most one longer: a row, a column, or one of those in N-D.
@@ -91,18 +82,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
                     "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave "
                     "it out.");
     }
-    if (edges.has_huge_extent()) {
-        raise_error("MATLAB:vecblend:tooLarge",
-                    "Input 1 (edge vector) has a dimension of 2^31 or more.");
-    }
-    if (values.has_huge_extent()) {
-        raise_error("MATLAB:vecblend:tooLarge",
-                    "Input 2 (value vector) has a dimension of 2^31 or more.");
-    }
-    if (queries.has_huge_extent()) {
-        raise_error("MATLAB:vecblend:tooLarge",
-                    "Input 3 (query array) has a dimension of 2^31 or more.");
-    }
+    interp::check_extents(refusals, edges, values, queries);
     // The query count is one 32-bit number however the elements are arranged.
     if (queries.elements() >= interp::count_limit) {
         raise_error("MATLAB:vecblend:tooLarge",

@@ -13,12 +13,23 @@
 
 namespace interp {
 
+// A text written in the source, with its length: what identifiers and fixed
+// messages are passed as, so that a table can hold them.
+struct literal {
+    const char* text;
+    mx_textlen length;
+
+    template <std::size_t Size>
+    constexpr literal(const char (&s)[Size]) : text(s), length(Size - 1)
+    {
+    }
+};
+
 // Raises the host error with a literal identifier and message, each passed
 // whole with its length and never used as a format.
-template <std::size_t IdSize, std::size_t MessageSize>
-[[noreturn]] inline void raise_error(const char (&id)[IdSize], const char (&message)[MessageSize])
+[[noreturn]] inline void raise_error(literal id, literal message)
 {
-    MEXERRMSGIDANDTXT(id, message, IdSize - 1, MessageSize - 1);
+    MEXERRMSGIDANDTXT(id.text, message.text, id.length, message.length);
 }
 
 // Dimensions of 2^31 and beyond do not fit the kernels' 32-bit counts.

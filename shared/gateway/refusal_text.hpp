@@ -20,10 +20,9 @@ namespace interp {
 class refusal_text {
 public:
     // A literal part.
-    template <std::size_t Size>
-    refusal_text& add(const char (&literal)[Size])
+    refusal_text& add(literal part)
     {
-        append(literal, Size - 1);
+        append(part.text, static_cast<std::size_t>(part.length));
         return *this;
     }
 
@@ -89,10 +88,9 @@ static_assert(std::is_trivially_destructible<refusal_text>::value,
               "the error exit never returns: nothing on a gateway's stack may need a destructor");
 
 // Raises the host error with a literal identifier and a built message.
-template <std::size_t IdSize>
-[[noreturn]] inline void raise_error(const char (&id)[IdSize], const refusal_text& message)
+[[noreturn]] inline void raise_error(literal id, const refusal_text& message)
 {
-    MEXERRMSGIDANDTXT(id, message.data(), IdSize - 1, message.length());
+    MEXERRMSGIDANDTXT(id.text, message.data(), id.length, message.length());
 }
 
 namespace message_detail {
@@ -124,9 +122,8 @@ inline bool converts_to_double(const char* name, mx_int length)
 // and the conversion that makes one of it: "Input 1 (edge vector) must be a
 // real, full double array: it is a sparse double array; full(X) converts it."
 // `input` is the input's number and role, `variable` its name in the help.
-template <std::size_t IdSize, std::size_t InputSize, std::size_t VariableSize>
-[[noreturn]] void raise_type_error(const char (&id)[IdSize], const char (&input)[InputSize],
-                                   const char (&variable)[VariableSize], const mx_handle* array)
+[[noreturn]] inline void raise_type_error(literal id, literal input, literal variable,
+                                          const mx_handle* array)
 {
     char name[64];
     const mx_int length = MXGETCLASSNAME(array, name, sizeof name);

@@ -16,17 +16,19 @@
 namespace interp {
 inline namespace BLEND_ISA {
 
+// Each method's kernel as a function with a plain name, which a debugger
+// can stop on to see which path runs (octave/tests/kernel_path_check.sh).
 template <class Lanes>
 struct path_kernels {
     static void uniform(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
     {
-        blend_uniform_method<Lanes>(n, x, m, columns, y, xi, yi);
+        interpolate<Lanes, kernel_method::uniform>(n, x, m, columns, y, xi, yi);
     }
     static void search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                        const double* y, const double* xi, double* yi)
     {
-        blend_search_method<Lanes>(n, x, m, columns, y, xi, yi);
+        interpolate<Lanes, kernel_method::search>(n, x, m, columns, y, xi, yi);
     }
 };
 

@@ -12,6 +12,7 @@
 //
 // Every kernel of every path gives the same bits: those of the one-query rule
 // of its method. A path changes only how many queries share an operation.
+// The contract that every kernel keeps is stated once, at table_kernel below.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,21 @@
 
 namespace interp {
 
-// Both kernels take the same arguments: a value table of `columns` columns
-// (column c at y + c*n) and a result table of the same columns (column c at
-// yi + c*m). The preconditions of blend_columns apply (methods.hpp).
+// The kernel contract, which both kernels of every path keep:
+//
+// Arguments: n edges x(1..n); a value table of `columns` columns, column c
+// at y + c*n; m queries xi(1..m); a result table of the same columns, column
+// c at yi + c*m. Every array may start at any 4-byte boundary.
+//
+// Results: yi(i, c) is the double that the one-query rule of the method
+// (shared/rules/one_query.hpp) gives for xi(i) in column c, for every query
+// and column, any NaN where that rule gives a NaN, whatever the placement of
+// the arrays and whichever schedule or probe order the kernel takes. Nothing
+// outside the m*columns results is written, and nothing at all when m <= 0
+// or columns <= 0.
+//
+// Preconditions: n >= 2, x has passed edges_monotonic, y holds n*columns
+// values, yi has room for m*columns and overlaps no input.
 using table_kernel = void (*)(std::int32_t n, const double* x, std::int32_t m,
                               std::int64_t columns, const double* y, const double* xi,
                               double* yi);

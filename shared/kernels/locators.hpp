@@ -23,7 +23,7 @@
 //
 // Three locators:
 //   uniform_locator    the uniform-grid method: one division per query;
-//   bracket_locator    the search method over a bracket table (search_plan.hpp),
+//   bracket_locator    the search method over a bracket table (brackets.hpp),
 //                      halving each lane's window in lanes;
 //   bisection_locator  the search method with find_interval's own probes,
 //                      tuning::bisection_batch queries side by side in
@@ -33,7 +33,7 @@
 #include "../lanes/element_access.hpp"
 #include "../rules/one_query.hpp"
 #include "../lanes/portability.hpp"
-#include "search_plan.hpp"
+#include "brackets.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>
@@ -98,10 +98,8 @@ private:
 // ---------------------------------------------------------------------------
 // The search method over a bracket table, for a plan whose order() is
 // bracketed and whose rising() is Rising. Each lane counts the edges on the
-// near side of its query (below it rising, at or above it falling): its
-// bucket's window start and first probe come with one load, then every lane
-// halves the same window length, so all lanes take the same steps as packed
-// operations (counts are whole numbers below 2^31, exact as doubles).
+// near side of its query with the table's reader (brackets.hpp), then takes
+// the clamp: all lanes take the same steps as packed operations.
 template <class Lanes, bool Rising>
 class bracket_locator {
     using L = Lanes;
@@ -114,13 +112,9 @@ public:
     explicit bracket_locator(const Plan& plan)
         : x_(plan.edges()),
           n_(plan.edge_count()),
-          brackets_(plan.brackets().brackets),
-          window_places_(plan.brackets().window_places),
+          brackets_(plan.brackets()),
           last_repeats_(read_element(x_, n_ - 2) == plan.last()),
-          first_lanes_(L::broadcast(plan.brackets().first)),
           last_lanes_(L::broadcast(plan.last())),
-          scale_lanes_(L::broadcast(plan.brackets().scale)),
-          top_lanes_(L::broadcast(plan.brackets().top)),
           zero_lanes_(L::broadcast(0.0)),
           last_index_lanes_(L::broadcast(double(n_ - 1))),
           last_left_lanes_(L::broadcast(double(n_ - 2)))
@@ -137,7 +131,7 @@ public:
         // makes positions 0 and 1 the same segment, and n and n - 1, so only
         // a repeated x(n) leaves a count that the clamp does not mend.
         // (Falling edges never repeat; NaN keeps its count.)
-        vec c = edges_passed(q);
+        vec c = brackets_.edges_passed(q);
         if (Rising && last_repeats_) c = L::select(L::less_equal(last_lanes_, q), last_index_lanes_, c);
         // clamp_segment on c + 1: at most n - 1, then at least 1; so the
         // left edge k - 1 = c at most n - 2, then at least 0.
@@ -151,49 +145,11 @@ public:
     }
 
 private:
-    // The count of edges on the near side of q, less one: the 0-based index
-    // of the last such edge, -1 for none.
-    BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
-    {
-        // The window [s, s + widest] holds the bracket of q, moved down where
-        // it would reach past n; its first probe comes with it.
-        vec c, edge;
-        L::pairs(brackets_, bucket(q), c, edge);
-        std::uint32_t len = window_places_;
-        const std::uint32_t half = len / 2;
-        const vec up = L::add(c, L::broadcast(double(half)));
-        c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
-        len -= half;
-        // Each step probes the edge half places on, x[c + half], and moves
-        // past it when it lies on the near side too. The window is the same
-        // for every lane, and so are the steps.
-        while (len > 1) {
-            const std::uint32_t step = len / 2;
-            const vec next = L::add(c, L::broadcast(double(step)));
-            const vec probe = L::gather(x_, L::truncate(next));
-            c = L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), next, c);
-            len -= step;
-        }
-        return c;
-    }
-
-    // bracket_index::bucket in lanes, its operations in its order: max and
-    // min select as its comparisons do, NaN included.
-    BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
-    {
-        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
-        t = Rising ? L::min(L::max(t, zero_lanes_), top_lanes_)
-                   : L::max(L::min(t, top_lanes_), zero_lanes_);
-        return L::truncate(t);
-    }
-
     const double* x_;
     std::int32_t n_;
-    const double* brackets_;
-    std::uint32_t window_places_;
+    bracket_reader<Lanes, Rising> brackets_;
     bool last_repeats_;
-    vec first_lanes_, last_lanes_, scale_lanes_, top_lanes_, zero_lanes_,
-        last_index_lanes_, last_left_lanes_;
+    vec last_lanes_, zero_lanes_, last_index_lanes_, last_left_lanes_;
 };
 
 // ---------------------------------------------------------------------------

@@ -12,19 +12,18 @@
 // bisection, which has no group(), takes this schedule for one column too:
 // its batches overlap best a block at a time.
 //
-// Contract: yi(i, c) is the one-query rule's double for xi(i) in column c,
-// for every query i in 1..m and column c, whatever the placement of the
-// arrays (each need only be 4-byte aligned); nothing outside the m*columns
-// results is written. m >= 1. Layout: a value table of `columns` columns,
-// column c starting at y + c*n; a result table of the same columns, column c
-// starting at yi + c*m. Preconditions: those of blend_columns.
+// It keeps the kernel contract (kernel_paths.hpp), tables laid out as
+// that contract says, for the m >= 1 queries and columns >= 1 that the
+// method passes on.
 //
 // Every lane goes through exactly the operations of the one-query rule, in
-// the same order, each rounded to double on its own.
+// the same order, each rounded to double on its own: the weights and blends
+// are the rule's own arithmetic (rules/blend.hpp) run on the lane type.
 
 #include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
 #include "../lanes/element_access.hpp"
+#include "../rules/blend.hpp"
 #include "../rules/one_query.hpp"
 #include "../lanes/portability.hpp"
 #include "tuning.hpp"
@@ -70,9 +69,9 @@ inline bool spreads_wide(const located& s, std::int32_t count)
 }
 
 // Where the two values that segment k blends from lie in column c, for the
-// two arrangements a call blends from. Each gives, for a located block,
-// the indices that its neighbours loads take (at(c) + index[j] and the
-// element after it), and fetches a block's values ahead of the blend.
+// two arrangements a call blends from. Each finds, for a located block, the
+// rows that its neighbours loads take (at(c) + rows(s)[j] and the element
+// after it), and fetches a block's values ahead of the blend.
 //
 // The caller's table: column c at y + c*n, indexed by the left edge.
 struct column_values {
@@ -80,8 +79,8 @@ struct column_values {
     std::int64_t n;
 
     const double* at(std::int64_t c) const { return y + c * n; }
-    void index(located&, std::int32_t) const {}
-    static const std::int32_t* indices(const located& s) { return s.left; }
+    void find_rows(located&, std::int32_t) const {}
+    static const std::int32_t* rows(const located& s) { return s.left; }
     void prefetch(const located& s, std::int32_t count, std::int64_t columns) const
     {
         const std::int64_t ahead =
@@ -100,11 +99,11 @@ struct paired_values {
     std::int32_t row_step;  // 2 * columns
 
     const double* at(std::int64_t c) const { return pairs + 2 * c; }
-    void index(located& s, std::int32_t count) const
+    void find_rows(located& s, std::int32_t count) const
     {
         for (std::int32_t j = 0; j < count; ++j) s.row[j] = s.left[j] * row_step;
     }
-    static const std::int32_t* indices(const located& s) { return s.row; }
+    static const std::int32_t* rows(const located& s) { return s.row; }
     void prefetch(const located& s, std::int32_t count, std::int64_t) const
     {
         const std::int32_t bytes = 8 * row_step;
@@ -138,42 +137,37 @@ BLEND_ALWAYS_INLINE void weigh_block(const double* x, const double* q, std::int3
                                      located& s)
 {
     using L = Lanes;
-    const typename L::vec one = L::broadcast(1.0);
     std::int32_t j = 0;
     for (; count - j >= L::width; j += L::width) {
         typename L::vec xl, xr;
         L::neighbours(x, s.left + j, xl, xr);
-        const typename L::vec a = L::sub(L::load(q + j), xl);
-        const typename L::vec b = L::sub(xr, xl);
-        L::store(s.w + j, L::sub(one, L::div(a, b)));
+        L::store(s.w + j, weight<L>(L::load(q + j), xl, xr));
     }
     for (; j < count; ++j) s.w[j] = segment_weight(x, s.left[j] + 1, read_element(q, j));
 }
 
-// yl*w + yr*(1 - w), 1 - w formed from w, for every column and the queries
-// of the block, a group of queries at a time across all columns: the rows
-// of a group's queries and their results stay together, which keeps the
-// memory streams of the columns advancing side by side.
+// blend(yl, yr, w) for every column and the queries of the block, a group
+// of queries at a time across all columns: the rows of a group's queries
+// and their results stay together, which keeps the memory streams of the
+// columns advancing side by side.
 template <class Lanes, class Values>
 BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::int64_t columns,
                                      const Values& values, std::int64_t m, double* yi)
 {
     using L = Lanes;
-    const typename L::vec one = L::broadcast(1.0);
-    const std::int32_t* const index = Values::indices(s);
+    const std::int32_t* const row = Values::rows(s);
     std::int32_t j = 0;
     for (; count - j >= L::width; j += L::width) {
         const typename L::vec w = L::load(s.w + j);
-        const typename L::vec v = L::sub(one, w);
         for (std::int64_t c = 0; c < columns; ++c) {
             typename L::vec yl, yr;
-            L::neighbours(values.at(c), index + j, yl, yr);
-            L::store(yi + c * m + j, L::add(L::mul(yl, w), L::mul(yr, v)));
+            L::neighbours(values.at(c), row + j, yl, yr);
+            L::store(yi + c * m + j, blend<L>(yl, yr, w));
         }
     }
     for (; j < count; ++j) {
         for (std::int64_t c = 0; c < columns; ++c) {
-            const double* pair = values.at(c) + index[j];
+            const double* pair = values.at(c) + row[j];
             write_element(yi, c * m + j, blend(read_element(pair, 0), read_element(pair, 1), s.w[j]));
         }
     }
@@ -183,14 +177,14 @@ BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::
 // block is located, and its rows fetched, before the current one is
 // weighted and blended. The first block has been located already.
 template <class Lanes, class Values, class Locator>
-BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
-                                      std::int64_t columns, bool fetch_ahead, const Values& values,
-                                      const double* x, const double* xi, double* yi,
-                                      located (&blocks)[2])
+BLEND_ALWAYS_INLINE void interpolate_blocks(const Locator& locator, std::int32_t m,
+                                            std::int64_t columns, bool fetch_ahead,
+                                            const Values& values, const double* x,
+                                            const double* xi, double* yi, located (&blocks)[2])
 {
     const auto size = [&](std::int32_t i) { return m - i < block ? m - i : block; };
     const auto ready = [&](std::int32_t i, located& s) {
-        values.index(s, size(i));
+        values.find_rows(s, size(i));
         if (fetch_ahead && spreads_wide(s, size(i))) values.prefetch(s, size(i), columns);
     };
     int cur = 0;
@@ -217,9 +211,10 @@ BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
 // block tells, and the module's table is free; otherwise from the caller's
 // columns.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void blend_many_columns(const Locator& locator, std::int32_t n,
-                                            const double* x, std::int32_t m, std::int64_t columns,
-                                            const double* y, const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_many_columns(const Locator& locator, std::int32_t n,
+                                                  const double* x, std::int32_t m,
+                                                  std::int64_t columns, const double* y,
+                                                  const double* xi, double* yi)
 {
     using namespace many_columns_detail;
     // Rows of a table that stays in the first-level cache need no fetching.
@@ -230,13 +225,13 @@ BLEND_ALWAYS_INLINE void blend_many_columns(const Locator& locator, std::int32_t
     if (worth_pairing(n, m, columns) && spreads_wide(blocks[0], first)) {
         if (pair_table* table = lease_pair_table()) {
             const paired_values values = fill_pairs(n, columns, y, table->values);
-            blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
+            interpolate_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
             return_pair_table();
             return;
         }
     }
     const column_values values{y, std::int64_t{n}};
-    blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
+    interpolate_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
 }
 
 }  // namespace BLEND_ISA

@@ -8,13 +8,9 @@
 // the search first makes its plan, search_plan.hpp) and hands it to the
 // schedule for one column (one_column.hpp) or for many (many_columns.hpp).
 //
-// Both take a value table of `columns` columns (column c at y + c*n) and a
-// result table of the same columns (column c at yi + c*m), each array at any
-// 4-byte boundary. Every result is the double that the one-query rule of
-// the method gives for its query and column (any NaN where that rule gives a
-// NaN); nothing outside the m*columns results is written, and nothing at all
-// when m <= 0. Preconditions: n >= 2, x has passed edges_monotonic, y holds
-// n*columns values and yi room for m*columns, apart from every input.
+// Each method is a table_kernel and keeps its contract (kernel_paths.hpp);
+// interpolate() below is the one place that turns away a call with nothing
+// to do, so every stage under it has at least one query and one column.
 
 #include "../lanes/isa_namespace.hpp"
 #include "locators.hpp"
@@ -33,50 +29,66 @@ namespace methods_detail {
 // One column goes through the group schedule when the locator has groups;
 // otherwise, and for more columns, a block at a time.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x,
-                                     std::int32_t m, std::int64_t columns, const double* y,
-                                     const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_table(const Locator& locator, std::int32_t n,
+                                           const double* x, std::int32_t m, std::int64_t columns,
+                                           const double* y, const double* xi, double* yi)
 {
     if constexpr (Locator::has_group) {
         if (columns == 1) {
-            blend_one_column<Lanes>(locator, x, m, y, xi, yi);
+            interpolate_one_column<Lanes>(locator, x, m, y, xi, yi);
             return;
         }
     }
-    blend_many_columns<Lanes>(locator, n, x, m, columns, y, xi, yi);
+    interpolate_many_columns<Lanes>(locator, n, x, m, columns, y, xi, yi);
 }
 
 }  // namespace methods_detail
 
 // Method 1: the uniform grid of x(1) and x(2) - x(1).
 template <class Lanes>
-BLEND_ALWAYS_INLINE void blend_uniform_method(std::int32_t n, const double* x, std::int32_t m,
-                                              std::int64_t columns, const double* y,
-                                              const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_uniform(std::int32_t n, const double* x, std::int32_t m,
+                                             std::int64_t columns, const double* y,
+                                             const double* xi, double* yi)
 {
-    if (m <= 0) return;
-    methods_detail::blend_table<Lanes>(uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi, yi);
+    methods_detail::interpolate_table<Lanes>(uniform_locator<Lanes>(x, n), n, x, m, columns, y, xi,
+                                             yi);
 }
 
 // Every other method: the search, in the probe order that the call's plan
 // chooses.
 template <class Lanes>
-void blend_search_method(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
-                         const double* y, const double* xi, double* yi)
+void interpolate_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                        const double* y, const double* xi, double* yi)
 {
-    if (m <= 0) return;
     const search_plan<Lanes> plan(x, n, m);
     if (plan.order() == probe_order::bracketed) {
         if (plan.rising()) {
-            methods_detail::blend_table<Lanes>(bracket_locator<Lanes, true>(plan), n, x, m,
-                                               columns, y, xi, yi);
+            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, true>(plan), n, x, m,
+                                                     columns, y, xi, yi);
         } else {
-            methods_detail::blend_table<Lanes>(bracket_locator<Lanes, false>(plan), n, x, m,
-                                               columns, y, xi, yi);
+            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, false>(plan), n, x, m,
+                                                     columns, y, xi, yi);
         }
         return;
     }
-    methods_detail::blend_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi, yi);
+    methods_detail::interpolate_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi,
+                                             yi);
+}
+
+// The two methods of a kernel_path.
+enum class kernel_method { uniform, search };
+
+// The table_kernel of Method over Lanes (kernel_paths.hpp).
+template <class Lanes, kernel_method Method>
+BLEND_ALWAYS_INLINE void interpolate(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                 const double* y, const double* xi, double* yi)
+{
+    if (m <= 0 || columns <= 0) return;
+    if constexpr (Method == kernel_method::uniform) {
+        interpolate_uniform<Lanes>(n, x, m, columns, y, xi, yi);
+    } else {
+        interpolate_search<Lanes>(n, x, m, columns, y, xi, yi);
+    }
 }
 
 }  // namespace BLEND_ISA

@@ -5,12 +5,11 @@
 // One column of queries, a group of Lanes::width at a time: the group
 // schedule, for a locator with group() (locators.hpp). Both methods use it
 // for a one-column call (the uniform grid always, the search when its plan
-// is bracketed); the arithmetic of a group lives here and nowhere else.
+// is bracketed). A group's weights and values come from the one-query
+// rule's arithmetic (rules/blend.hpp) run on the lane type.
 //
-// Contract: yi(j) is the one-query rule's double for xi(j), for every j in
-// 1..m, whatever the placement of xi and yi (each need only be 4-byte
-// aligned); nothing outside yi(1..m) is written, and nothing at all when
-// m <= 0. Preconditions: those of blend_vector.
+// It keeps the kernel contract (kernel_paths.hpp) for a table of one
+// column: yi(1..m) are written, and nothing else.
 //
 // Schedule, with W = Lanes::width:
 //   - Queries go through in groups of W, each read with one aligned load of
@@ -25,6 +24,7 @@
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
+#include "../rules/blend.hpp"
 #include "../rules/one_query.hpp"
 #include "../lanes/portability.hpp"
 
@@ -63,25 +63,20 @@ inline query_schedule plan_schedule(int lanes, const double* xi, const double* y
 
 namespace one_column_detail {
 
-// segment_weight and blend, lane by lane, with the same operands in the
-// same order as for a query alone.
+// The results of a group of queries q whose 0-based left edges are `left`:
+// weight and blend, lane by lane, with the same operands in the same order
+// as for a query alone.
 template <class Lanes>
-BLEND_ALWAYS_INLINE typename Lanes::vec blend_group(const double* x, const double* y,
-                                                    typename Lanes::vec q,
-                                                    typename Lanes::index left)
+BLEND_ALWAYS_INLINE typename Lanes::vec interpolate_group(const double* x, const double* y,
+                                                          typename Lanes::vec q,
+                                                          typename Lanes::index left)
 {
     using L = Lanes;
     using vec = typename L::vec;
     vec xl, xr, yl, yr;
     L::neighbours(x, left, xl, xr);
     L::neighbours(y, left, yl, yr);
-
-    const vec one = L::broadcast(1.0);
-    const vec a = L::sub(q, xl);
-    const vec b = L::sub(xr, xl);
-    const vec w = L::sub(one, L::div(a, b));
-    const vec v = L::sub(one, w);
-    return L::add(L::mul(yl, w), L::mul(yr, v));
+    return blend<L>(yl, yr, weight<L>(q, xl, xr));
 }
 
 // A group's two divisions depend on each other (the second needs the
@@ -89,7 +84,7 @@ BLEND_ALWAYS_INLINE typename Lanes::vec blend_group(const double* x, const doubl
 // group is located while the current one is weighted and blended, and the
 // divider always has independent work.
 template <class Lanes, bool AlignedStore, class Locator>
-void blend_groups(const Locator& locator, const double* x, const double* y, const double* xi,
+void interpolate_groups(const Locator& locator, const double* x, const double* y, const double* xi,
                   double* yi, std::int32_t begin, std::int32_t end)
 {
     using vec = typename Lanes::vec;
@@ -104,7 +99,7 @@ void blend_groups(const Locator& locator, const double* x, const double* y, cons
             next_q = Lanes::load_aligned(xi + j + Lanes::width);
             next_left = locator.group(next_q);
         }
-        const vec r = blend_group<Lanes>(x, y, q, left);
+        const vec r = interpolate_group<Lanes>(x, y, q, left);
         if (AlignedStore) {
             Lanes::store_aligned(yi + j, r);
         } else {
@@ -116,8 +111,9 @@ void blend_groups(const Locator& locator, const double* x, const double* y, cons
 }
 
 template <class Locator>
-BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, const double* y,
-                                     const double* xi, double* yi, std::int32_t j)
+BLEND_ALWAYS_INLINE void interpolate_alone(const Locator& locator, const double* x,
+                                           const double* y, const double* xi, double* yi,
+                                           std::int32_t j)
 {
     const double q = read_element(xi, j);
     const std::int32_t k = locator.segment(q);
@@ -129,22 +125,23 @@ BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, co
 // The values y(1..n) at queries xi(1..m) into yi(1..m), each query located by
 // `locator`.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void blend_one_column(const Locator& locator, const double* x, std::int32_t m,
-                                          const double* y, const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void interpolate_one_column(const Locator& locator, const double* x,
+                                                std::int32_t m, const double* y,
+                                                const double* xi, double* yi)
 {
     using namespace one_column_detail;
     const query_schedule s = plan_schedule(Lanes::width, xi, yi, m);
     if (!s.grouped) {
-        for (std::int32_t j = 0; j < m; ++j) blend_alone(locator, x, y, xi, yi, j);
+        for (std::int32_t j = 0; j < m; ++j) interpolate_alone(locator, x, y, xi, yi, j);
         return;
     }
-    for (std::int32_t j = 0; j < s.lead; ++j) blend_alone(locator, x, y, xi, yi, j);
+    for (std::int32_t j = 0; j < s.lead; ++j) interpolate_alone(locator, x, y, xi, yi, j);
     if (s.aligned_store) {
-        blend_groups<Lanes, true>(locator, x, y, xi, yi, s.lead, s.group_end);
+        interpolate_groups<Lanes, true>(locator, x, y, xi, yi, s.lead, s.group_end);
     } else {
-        blend_groups<Lanes, false>(locator, x, y, xi, yi, s.lead, s.group_end);
+        interpolate_groups<Lanes, false>(locator, x, y, xi, yi, s.lead, s.group_end);
     }
-    for (std::int32_t j = s.group_end; j < m; ++j) blend_alone(locator, x, y, xi, yi, j);
+    for (std::int32_t j = s.group_end; j < m; ++j) interpolate_alone(locator, x, y, xi, yi, j);
 }
 
 }  // namespace BLEND_ISA

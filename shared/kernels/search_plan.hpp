@@ -18,16 +18,9 @@
 //
 // - Bracketed: a count of the edges on the near side of q (below it rising,
 //   at or above it falling), found by halving a window that a table of
-//   buckets brackets. On an edge vector free of NaN the comparison is
-//   monotone in j (a vector that passed the edge check and holds no NaN is
-//   sorted in the direction that x(1) < x(n) names), so any search lands
-//   on the same boundary. The span from x(1) to x(n) is cut into equal buckets; the
-//   bucket of a value v is trunc(clamp((v - x(1)) * scale)), every step of
-//   which is monotone in v. So an edge in an earlier bucket than q lies on
-//   the near side of q, one in a later bucket on the far side, and the
-//   boundary of q lies between start[b] and start[b + 1], the counts of
-//   edges whose bucket is below b and at most b. The clamp sends NaN to the
-//   end where find_interval puts it (bucket 0 rising, the last falling).
+//   buckets brackets (brackets.hpp: the table, its writer and its reader).
+//   On an edge vector free of NaN the comparison is monotone in j, so any
+//   search lands on the same boundary.
 //
 // The table holds about tuning::buckets_per_edge buckets per edge, as far as
 // the queries pay for it: up to tuning::stack_buckets in the plan itself (on
@@ -38,6 +31,7 @@
 
 #include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
+#include "brackets.hpp"
 #include "../lanes/element_access.hpp"
 #include "../lanes/lanes.hpp"
 #include "tuning.hpp"
@@ -69,103 +63,6 @@ bool edges_free_of_nan(const double* x, std::int32_t n)
     }
     return !unordered;
 }
-
-// The bracket table of one edge vector, in storage that its builder provides.
-// fill() places the edges in `buckets` buckets; open_windows() turns the
-// counts into each bucket's search window. Per bucket b, after both:
-// brackets[2b] is the window start s, moved down to cap and stored as s - 1
-// (the index of the last edge it passes), and brackets[2b + 1] the window's
-// first probe x(s + window_places / 2), so that a group of queries reads both
-// with one load per lane.
-struct bracket_index {
-    const double* x = nullptr;
-    std::int32_t n = 0;
-    double first = 0;    // x(1)
-    double scale = 0;    // buckets / (x(n) - x(1))
-    double top = 0;      // the last bucket, buckets - 1
-    double* brackets = nullptr;
-    std::int32_t buckets = 0;
-    std::uint32_t window_places = 0;  // places a window covers: widest bracket + 1
-    std::uint32_t cap = 0;            // highest window start, n - widest bracket
-
-    // The bucket of v, 0..buckets-1. Rising clamps below first, so that NaN
-    // goes to bucket 0; falling clamps above first, so that NaN goes last.
-    template <bool Rising>
-    std::int32_t bucket(double v) const
-    {
-        double t = (v - first) * scale;
-        if (Rising) {
-            t = t > 0.0 ? t : 0.0;
-            t = t < top ? t : top;
-        } else {
-            t = t < top ? t : top;
-            t = t > 0.0 ? t : 0.0;
-        }
-        return std::int32_t(t);
-    }
-
-    // Places the n edges of x, rising or not, in `count` buckets held at
-    // `storage` (2 * (count + 1) doubles); returns the widest bracket, the
-    // most edges in one bucket (at least 1), or 0 when the ends leave no usable
-    // scale: an infinite end, a span that overflows or is 0, or a scale that
-    // rounds to 0.
-    std::uint32_t fill(const double* edges, std::int32_t edge_count, bool rising,
-                       std::int32_t count, double* storage)
-    {
-        x = edges;
-        n = edge_count;
-        first = read_element(x, 0);
-        brackets = storage;
-        buckets = count;
-        const double span = read_element(x, n - 1) - first;
-        scale = double(count) / span;
-        top = double(count - 1);
-        if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
-        if (rising) {
-            count_edges_below<true>();
-        } else {
-            count_edges_below<false>();
-        }
-        std::uint32_t widest = 0;
-        for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t w = std::uint32_t(brackets[2 * b + 2] - brackets[2 * b]);
-            widest = w > widest ? w : widest;
-        }
-        return widest;
-    }
-
-    // Each bucket's window, for the widest bracket that fill() returned.
-    void open_windows(std::uint32_t widest)
-    {
-        window_places = widest + 1;
-        cap = std::uint32_t(n) - widest;
-        const std::uint32_t half = window_places / 2;
-        for (std::int32_t b = 0; b < buckets; ++b) {
-            const std::uint32_t start = std::uint32_t(brackets[2 * b]);
-            const std::uint32_t s = start < cap ? start : cap;
-            brackets[2 * b] = double(s) - 1;
-            brackets[2 * b + 1] = read_element(x, s + half - 1);
-        }
-    }
-
-private:
-    // The count of edges whose bucket is below b, for b = 0..buckets, into
-    // brackets[2b] (exact as a double: counts are below 2^31). Buckets never
-    // decrease along the edges, so one walk fills the table.
-    template <bool Rising>
-    void count_edges_below()
-    {
-        std::int32_t j = 0;
-        std::int32_t bj = bucket<Rising>(first);
-        for (std::int32_t b = 0; b <= buckets; ++b) {
-            while (j < n && bj < b) {
-                ++j;
-                bj = j < n ? bucket<Rising>(read_element(x, j)) : buckets;
-            }
-            brackets[2 * b] = double(j);
-        }
-    }
-};
 
 enum class probe_order { bisection, bracketed };
 

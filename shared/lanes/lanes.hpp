@@ -21,7 +21,8 @@
 //   store_index(p, i): W int32 at any 4-byte boundary;
 //   neighbours(base, i, left, right): left = base[i], right = base[i + 1],
 //   for i an index or a pointer to W int32;
-//   pairs(base, i, first, second): first = base[2i], second = base[2i + 1];
+//   load_bracket(base, i, first, second): entry i of a table of pairs,
+//   first = base[2i], second = base[2i + 1] (the bracket table's loads);
 //   gather(base, i) = base[i];
 //   less(a, b) = a < b, less_equal(a, b) = a <= b (false where either is
 //   NaN) and not_less(a, b) = !(a < b) (true there), as masks;

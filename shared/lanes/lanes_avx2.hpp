@@ -92,7 +92,7 @@ struct avx2_lanes {
                               read_element(base, _mm_extract_epi32(i, 2)),
                               read_element(base, _mm_extract_epi32(i, 3)));
     }
-    static void pairs(const double* base, index i, vec& first, vec& second)
+    static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
         neighbours(base, 2 * _mm_cvtsi128_si32(i), 2 * _mm_extract_epi32(i, 1),
                    2 * _mm_extract_epi32(i, 2), 2 * _mm_extract_epi32(i, 3), first, second);

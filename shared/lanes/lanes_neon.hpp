@@ -88,7 +88,7 @@ struct neon_lanes {
         return vcombine_f64(vdup_n_f64(read_element(base, vget_lane_s32(i, 0))),
                             vdup_n_f64(read_element(base, vget_lane_s32(i, 1))));
     }
-    static void pairs(const double* base, index i, vec& first, vec& second)
+    static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
         neighbours(base, 2 * vget_lane_s32(i, 0), 2 * vget_lane_s32(i, 1), first, second);
     }

@@ -76,7 +76,7 @@ struct scalar_lanes {
     {
         return {{read_element(base, i.lane[0]), read_element(base, i.lane[1])}};
     }
-    static void pairs(const double* base, index i, vec& first, vec& second)
+    static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
         const std::int32_t twice[width] = {2 * i.lane[0], 2 * i.lane[1]};
         neighbours(base, twice, first, second);

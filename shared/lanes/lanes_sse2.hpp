@@ -80,7 +80,7 @@ struct sse2_lanes {
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
         return _mm_set_pd(read_element(base, i1), read_element(base, i0));
     }
-    static void pairs(const double* base, index i, vec& first, vec& second)
+    static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
         const int i0 = _mm_cvtsi128_si32(i);
         const int i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));

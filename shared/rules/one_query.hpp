@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Locating a query and blending the two values of its segment.
+// Locating a query and blending the two values of its segment (the weight
+// and blend arithmetic itself is in blend.hpp).
 //
 // Positions and segments are counted from 1, as callers see them: segment k
 // joins edge k and edge k + 1 and lies in 1..n-1. Arrays are indexed from 0,
@@ -15,6 +16,7 @@
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
+#include "blend.hpp"
 
 #include <cstdint>
 
@@ -80,22 +82,11 @@ inline std::int32_t uniform_segment(double q, double x1, double h, double last_m
 // 1 at the left end, 0 at the right end, beyond those outside the segment.
 inline double segment_weight(const double* x, std::int32_t k, double q)
 {
-    const double left = read_element(x, k - 1);
-    const double a = q - left;
-    const double b = read_element(x, k) - left;
-    const double t = a / b;
-    return 1.0 - t;
+    return weight<one_lane>(q, read_element(x, k - 1), read_element(x, k));
 }
 
-// yl*w + yr*(1 - w), with 1 - w formed from the rounded w; each product and
-// the sum rounded on their own.
-inline double blend(double yl, double yr, double w)
-{
-    const double v = 1.0 - w;
-    const double left = yl * w;
-    const double right = yr * v;
-    return left + right;
-}
+// yl*w + yr*(1 - w) for one value (blend.hpp).
+inline double blend(double yl, double yr, double w) { return blend<one_lane>(yl, yr, w); }
 
 // The one-query rule of each method, from query to segment.
 inline std::int32_t search_segment(const double* x, std::int32_t n, double q)

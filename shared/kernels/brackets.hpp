@@ -1,0 +1,198 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
+#pragma once
+// The bracket table of the search method: its writer (bracket_index, filled
+// by the call's plan, search_plan.hpp) and its reader in lanes
+// (bracket_reader, which bracket_locator in locators.hpp runs), in one file
+// because the reader must repeat the writer's arithmetic exactly.
+//
+// On an edge vector free of NaN that passed the edge check, the edges are
+// sorted in the direction that x(1) < x(n) names, so the comparison
+// x(j) < q is monotone in j. The span from x(1) to x(n) is cut into equal
+// buckets; the bucket of a value v is trunc(clamp((v - x(1)) * scale)),
+// every step of which is monotone in v. So an edge in an earlier bucket than
+// q lies on the near side of q (below it rising, at or above it falling),
+// one in a later bucket on the far side, and the boundary of q lies between
+// start[b] and start[b + 1], the counts of edges whose bucket is below b and
+// at most b. The clamp sends NaN to the end where find_interval puts it
+// (bucket 0 rising, the last falling).
+//
+// The table's format. Per bucket b, two doubles: entries[2b] is the window
+// start s (start[b] moved down to cap) stored as s - 1, the index of the
+// last edge it passes; entries[2b + 1] is the window's first probe
+// x(s + window_places / 2). A group of queries reads both with one load per
+// lane (load_bracket, lanes/lanes.hpp).
+//
+// The two forms of bucket(), the writer's in doubles and the reader's in
+// lanes, stand next to each other below: they must take the same operations
+// in the same order, with max and min selecting as the comparisons do, NaN
+// included, or a query would be sent to another bucket than its edges.
+
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/element_access.hpp"
+#include "../lanes/portability.hpp"
+
+#include <cstdint>
+
+namespace interp {
+inline namespace BLEND_ISA {
+
+// The bracket table of one edge vector, in storage that its builder provides.
+// fill() places the edges in `buckets` buckets; open_windows() turns the
+// counts into each bucket's search window, in the format above.
+struct bracket_index {
+    const double* x = nullptr;
+    std::int32_t n = 0;
+    double first = 0;    // x(1)
+    double scale = 0;    // buckets / (x(n) - x(1))
+    double top = 0;      // the last bucket, buckets - 1
+    double* entries = nullptr;  // 2 * (buckets + 1) doubles
+    std::int32_t buckets = 0;
+    std::uint32_t window_places = 0;  // places a window covers: widest bracket + 1
+    std::uint32_t cap = 0;            // highest window start, n - widest bracket
+
+    // Places the n edges of x, rising or not, in `count` buckets held at
+    // `storage` (2 * (count + 1) doubles); returns the widest bracket, the
+    // most edges in one bucket (at least 1), or 0 when the ends leave no usable
+    // scale: an infinite end, a span that overflows or is 0, or a scale that
+    // rounds to 0.
+    std::uint32_t fill(const double* edges, std::int32_t edge_count, bool rising,
+                       std::int32_t count, double* storage)
+    {
+        x = edges;
+        n = edge_count;
+        first = read_element(x, 0);
+        entries = storage;
+        buckets = count;
+        const double span = read_element(x, n - 1) - first;
+        scale = double(count) / span;
+        top = double(count - 1);
+        if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        if (rising) {
+            count_edges_below<true>();
+        } else {
+            count_edges_below<false>();
+        }
+        std::uint32_t widest = 0;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t w = std::uint32_t(entries[2 * b + 2] - entries[2 * b]);
+            widest = w > widest ? w : widest;
+        }
+        return widest;
+    }
+
+    // Each bucket's window, for the widest bracket that fill() returned.
+    void open_windows(std::uint32_t widest)
+    {
+        window_places = widest + 1;
+        cap = std::uint32_t(n) - widest;
+        const std::uint32_t half = window_places / 2;
+        for (std::int32_t b = 0; b < buckets; ++b) {
+            const std::uint32_t start = std::uint32_t(entries[2 * b]);
+            const std::uint32_t s = start < cap ? start : cap;
+            entries[2 * b] = double(s) - 1;
+            entries[2 * b + 1] = read_element(x, s + half - 1);
+        }
+    }
+
+    // The bucket of v, 0..buckets-1. Rising clamps below first, so that NaN
+    // goes to bucket 0; falling clamps above first, so that NaN goes last.
+    template <bool Rising>
+    std::int32_t bucket(double v) const
+    {
+        double t = (v - first) * scale;
+        if (Rising) {
+            t = t > 0.0 ? t : 0.0;
+            t = t < top ? t : top;
+        } else {
+            t = t < top ? t : top;
+            t = t > 0.0 ? t : 0.0;
+        }
+        return std::int32_t(t);
+    }
+
+private:
+    // The count of edges whose bucket is below b, for b = 0..buckets, into
+    // entries[2b] (exact as a double: counts are below 2^31). Buckets never
+    // decrease along the edges, so one walk fills the table.
+    template <bool Rising>
+    void count_edges_below()
+    {
+        std::int32_t j = 0;
+        std::int32_t bj = bucket<Rising>(first);
+        for (std::int32_t b = 0; b <= buckets; ++b) {
+            while (j < n && bj < b) {
+                ++j;
+                bj = j < n ? bucket<Rising>(read_element(x, j)) : buckets;
+            }
+            entries[2 * b] = double(j);
+        }
+    }
+};
+
+// The reader of a filled and opened table, for edges that rise when Rising
+// is true: a group of queries at a time, each lane taking its own query's
+// steps. Counts are whole numbers below 2^31, exact as doubles.
+template <class Lanes, bool Rising>
+class bracket_reader {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    // bracket_index::bucket in lanes, its operations in its order: max and
+    // min select as its comparisons do, NaN included.
+    BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
+    {
+        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
+        t = Rising ? L::min(L::max(t, zero_lanes_), top_lanes_)
+                   : L::max(L::min(t, top_lanes_), zero_lanes_);
+        return L::truncate(t);
+    }
+
+    explicit bracket_reader(const bracket_index& table)
+        : x_(table.x),
+          entries_(table.entries),
+          window_places_(table.window_places),
+          first_lanes_(L::broadcast(table.first)),
+          scale_lanes_(L::broadcast(table.scale)),
+          top_lanes_(L::broadcast(table.top)),
+          zero_lanes_(L::broadcast(0.0))
+    {
+    }
+
+    // The count of edges on the near side of q, less one: the 0-based index
+    // of the last such edge, -1 for none.
+    BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
+    {
+        // The window [s, s + widest] holds the bracket of q, moved down where
+        // it would reach past n; its first probe comes with it.
+        vec c, edge;
+        L::load_bracket(entries_, bucket(q), c, edge);
+        std::uint32_t len = window_places_;
+        const std::uint32_t half = len / 2;
+        const vec up = L::add(c, L::broadcast(double(half)));
+        c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
+        len -= half;
+        // Each step probes the edge half places on, x[c + half], and moves
+        // past it when it lies on the near side too. The window is the same
+        // for every lane, and so are the steps.
+        while (len > 1) {
+            const std::uint32_t step = len / 2;
+            const vec next = L::add(c, L::broadcast(double(step)));
+            const vec probe = L::gather(x_, L::truncate(next));
+            c = L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), next, c);
+            len -= step;
+        }
+        return c;
+    }
+
+private:
+    const double* x_;
+    const double* entries_;
+    std::uint32_t window_places_;
+    vec first_lanes_, scale_lanes_, top_lanes_, zero_lanes_;
+};
+
+}  // namespace BLEND_ISA
+}  // namespace interp
