@@ -51,16 +51,7 @@ examples="
 if [ "$(uname -m)" = x86_64 ]; then
   sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex
 fi
-if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
-  echo "the worked examples and the golden table as a processor without AVX: $BLEND_NO_AVX2_RUN"
-  status=0
-  $BLEND_NO_AVX2_RUN "$(command -v "$octave")" --no-gui --norc --no-history --quiet --eval "$examples" \
-    > "$work/no_avx2.log" 2>&1 || status=$?
-  # Octave under qemu-user reports an exception it ignores while exiting.
-  grep -v 'ignoring const execution_exception& while preparing to exit' "$work/no_avx2.log" || true
-  echo
-  [ $status -eq 0 ] || { echo "build_mex's modules failed as a processor without AVX (status $status)"; exit 1; }
-fi
+sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked examples and the golden table"
 echo "the modules that build_mex built give the worked examples' results"
 
 # The sources the script compiles: the binding and every file of the source

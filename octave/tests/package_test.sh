@@ -47,15 +47,5 @@ run "$check"
 if [ "$(uname -m)" = x86_64 ]; then
   sh "$root/tests/check_isa_separation.sh" --expect-avx2 $(find "$HOME" -name '*.oct')
 fi
-if [ -n "${BLEND_NO_AVX2_RUN:-}" ]; then
-  echo "the same checks as a processor without AVX: $BLEND_NO_AVX2_RUN"
-  # Octave under qemu-user reports an exception it ignores while exiting;
-  # the exit status is what counts.
-  status=0
-  $BLEND_NO_AVX2_RUN "$(command -v "$octave")" --no-gui --norc --no-history --quiet --eval "$check" \
-    > "$work/no_avx2.log" 2>&1 || status=$?
-  grep -v 'ignoring const execution_exception& while preparing to exit' "$work/no_avx2.log" || true
-  echo
-  [ $status -eq 0 ] || { echo "the package failed as a processor without AVX (status $status)"; exit 1; }
-fi
+sh "$here/no_avx2_run.sh" "$octave" "$check" "the same checks"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi
