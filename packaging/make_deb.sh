@@ -14,6 +14,9 @@
 #   - lintian (with --pedantic --display-info) finds no error or warning but
 #     the one every first upload has, initial-upload-closes-no-bugs (no ITP
 #     bug exists to close);
+#   - the module files in the .deb, joined with their debug files from the
+#     -dbgsym package, hold AVX2 code only in the AVX2 path's functions
+#     (tests/check_isa_separation.sh);
 #   - the .deb installs with apt, dh_octave_check --use-installed-package
 #     passes (what autopkgtest-pkg-octave runs), and the worked examples run
 #     from it on a processor without AVX (qemu-user, -cpu Nehalem);
@@ -43,6 +46,12 @@ if [ "$(uname -m)" = x86_64 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qemu-user-static >/dev/null
   fi
   qemu=$(command -v qemu-x86_64-static)
+  # eu-unstrip joins a stripped module file and its debug file, so that the
+  # instruction-set check reads the shipped code with its symbols.
+  if ! command -v eu-unstrip >/dev/null; then
+    echo "installing elfutils"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends elfutils >/dev/null
+  fi
 fi
 . "$root/octave/tests/chroots.sh"
 
@@ -91,6 +100,26 @@ build_release() {  # build_release <release>
       echo "FAIL: $(basename "$deb") differs between the two builds"; failures=$((failures + 1))
     fi
   done
+
+  if [ -n "$qemu" ]; then
+    # The module files as shipped (stripped, in the .deb) joined with their
+    # debug files (in the -dbgsym .deb, found by build ID): AVX2 code only
+    # in the AVX2 path's functions.
+    shipped="$dir$work/shipped"
+    mkdir -p "$shipped/deb" "$shipped/dbgsym" "$shipped/joined"
+    dpkg-deb -x "$(ls "$dir$work"/build1/octave-linblend_*.deb)" "$shipped/deb"
+    dpkg-deb -x "$(ls "$dir$work"/build1/octave-linblend-dbgsym_*.deb)" "$shipped/dbgsym"
+    joined=""
+    for oct in $(find "$shipped/deb" -name '*.oct'); do
+      id=$(readelf -n "$oct" | sed -n 's/.*Build ID: *//p')
+      debug="$shipped/dbgsym/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug"
+      eu-unstrip -o "$shipped/joined/$(basename "$oct")" "$oct" "$debug"
+      joined="$joined $shipped/joined/$(basename "$oct")"
+    done
+    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 $joined; then
+      echo "FAIL: AVX2 code outside the AVX2 path in the .deb's modules"; failures=$((failures + 1))
+    fi
+  fi
 
   echo "== $release: lintian $(in_chroot "$dir" "dpkg-query -W -f '\${Version}' lintian")"
   changes=$(cd "$dir$work/build1" && ls *.changes)
