@@ -140,13 +140,13 @@ build_release() {  # build_release <release>
   else
     grep -E "PASS|FAIL|Summary" "$dir$work/check.log" | tail -n 4
   fi
-  cp "$clone/packaging/worked_examples.m" "$dir$work/"
+  cp "$clone/packaging/installed_check.m" "$clone/octave/tests/worked_examples.m" "$dir$work/"
   if [ -n "$qemu" ]; then
     # The emulator is the build machine's own (statically linked), copied
     # in for the run.
     cp "$qemu" "$dir$work/qemu-x86_64"
     echo "-- the worked examples on a processor without AVX (qemu-x86_64-static -cpu Nehalem):"
-    if ! in_chroot "$dir" "cd $work && ./qemu-x86_64 -cpu Nehalem /usr/bin/octave-cli --no-gui --norc --no-history --quiet worked_examples.m"; then
+    if ! in_chroot "$dir" "cd $work && ./qemu-x86_64 -cpu Nehalem /usr/bin/octave-cli --no-gui --norc --no-history --quiet installed_check.m"; then
       echo "FAIL: the worked examples on a processor without AVX"; failures=$((failures + 1))
     fi
   fi

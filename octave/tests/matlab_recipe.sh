@@ -38,15 +38,8 @@ cd "$work"
 examples="
   addpath('$out', '$here');
   assert (which ('vecblend'), fullfile ('$out', 'vecblend.mex'));
-  assert (vecblend ([0 1 3 7], [10 20 45 30], 2, 'equi'), 48.75);
-  assert (vecblend ([0 1 3 7], [10 20 45 30], 2), 32.5);
-  y = 10 * [1 2 3] + (1:4)'.^2;
-  assert (colblend ([0 1 2 3], y, [-0.5 1.25 3.5], int32 (1)), ...
-          [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5]);
-  assert (colblend ([0 1 2 3], y, [-0.5 1.25 3.5]), ...
-          [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5]);
   assert (! isempty (strfind (help ('colblend'), 'colblend')));
-  exit (golden_e2e () > 0);"
+  exit (worked_examples () + golden_e2e () > 0);"
 "$octave" --no-gui --norc --no-history --quiet --eval "$examples"
 if [ "$(uname -m)" = x86_64 ]; then
   sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex

@@ -26,20 +26,7 @@ function failures = package_check (install_root, modules)
       failures += 1;
     endif
   endfor
-  x = [0 1 2 3];
-  y = 10 * [1 2 3] + ((1:4)').^2;
-  want = [9.5 19.5 29.5; 15.25 25.25 35.25; 29.5 39.5 49.5];
-  if (! isequal (colblend (x, y, [-0.5 1.25 3.5], int32 (1)), want))
-    printf ("FAIL colblend worked example\n");
-    failures += 1;
-  endif
-  if (any (strcmp (modules, "vecblend")))
-    if (! isequal ([vecblend([0 1 3 7], [10 20 45 30], 2, "equi"), vecblend([0 1 3 7], [10 20 45 30], 2)], ...
-                   [48.75 32.5]))
-      printf ("FAIL vecblend worked example\n");
-      failures += 1;
-    endif
-  endif
+  failures += worked_examples ();
   names = sprintf (" -o -name '%s.m'", modules{:});
   [~, others] = system (sprintf ("find '%s' -name '*.mex'%s", install_root, names));
   if (! isempty (strtrim (others)))
