@@ -54,7 +54,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     if (table.ndims > 3 || table.dims[0] != n) {
         refusal_text message;
         message.add("Input 2 (value table) must have at most 3 dimensions and one row per edge: it is ")
-            .add_size(table);
+            .add_size(table, table.ndims > 3);
         if (table.ndims > 3) message.add(", ").add_count(table.ndims, "dimension", "dimensions");
         if (table.dims[0] != n) {
             if (table.ndims > 3) message.add(" and ");
@@ -81,10 +81,16 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
                         "such as 'equi' belong to vecblend; use int32(1) for the uniform grid, "
                         "or leave it out.");
         }
-        if (MXISINT32(&prhs[3]) == 0 || MXISCOMPLEX(&prhs[3]) != 0 || method.elements() < 1) {
-            raise_error("MATLAB:colblend:methodType",
-                        "Input 4 (method code) must be an int32 array with at least one element: "
-                        "use int32(1) for the uniform grid, or leave it out.");
+        const mx_size elements = method.elements();
+        if (MXISINT32(&prhs[3]) == 0 || MXISCOMPLEX(&prhs[3]) != 0 || elements < 1) {
+            // An empty array converts to nothing that holds a code.
+            const interp::input_class given(&prhs[3]);
+            refusal_text message;
+            message.add("Input 4 (method code) must be an int32 array with at least one element: it is ");
+            given.add_to(message, elements);
+            if (elements > 0) given.add_conversion(message, "int32", "METHOD");
+            message.add("; use int32(1) for the uniform grid, or leave it out.");
+            raise_error("MATLAB:colblend:methodType", message);
         }
     }
     interp::check_extents(refusals, edges, table, queries);

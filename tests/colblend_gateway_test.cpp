@@ -522,8 +522,8 @@ constexpr refusal_case refusal_cases[] = {
      }},
     // the method input
     {"double 1 as method", "MATLAB:colblend:methodType",
-     "Input 4 (method code) must be an int32 array with at least one element: "
-     "use int32(1) for the uniform grid, or leave it out.",
+     "Input 4 (method code) must be an int32 array with at least one element: it is a double scalar; "
+     "int32(METHOD) converts it; use int32(1) for the uniform grid, or leave it out.",
      [](inputs& in) {
          fill(in, {edges(), table(), queries(), double_column({1})});
      }},
@@ -603,37 +603,99 @@ TEST_F(ColblendGateway, Refusals)
     }
 }
 
-// A message that describes a long dimension list outgrows the gateway's
-// 320-character message buffer: it reaches the host cut there, each
-// character of it the message's own, nothing written past the buffer.
-TEST_F(ColblendGateway, LongRefusalsAreCutAtTheMessageBuffersEnd)
+// Input 4's refusal says what it is and, for a number, the conversion to
+// an int32 code; an empty array converts to no code at all.
+TEST_F(ColblendGateway, MethodCodeRefusalsNameTheClass)
 {
-    constexpr std::size_t capacity = 320;
+    struct method_case {
+        const char* what;  // the message's account of input 4
+        std::function<array*()> make;
+    };
+    const method_case cases[] = {
+        // numbers of another class
+        {"a double scalar; int32(METHOD) converts it", [] { return double_column({1}); }},
+        {"a double array; int32(METHOD) converts it", [] { return double_row({1, 0, 2}); }},
+        {"a single scalar; int32(METHOD) converts it", [] { return single_array({1, 1}); }},
+        // complex and sparse, the conversions innermost first
+        {"a complex double scalar; int32(real(METHOD)) converts it if its imaginary part is zero",
+         [] { return complex_double({1, 1}); }},
+        {"a complex single array; int32(real(METHOD)) converts it if its imaginary part is zero",
+         [] { return complex_single({2, 1}); }},
+        {"a sparse double scalar; int32(full(METHOD)) converts it", [] { return sparse_double({1, 1}); }},
+        {"a sparse complex double scalar; int32(full(real(METHOD))) converts it if its imaginary part is zero",
+         [] { return typed_array({1, 1}, array_class::double_real, true, true); }},
+        {"a complex int32 scalar; real(METHOD) converts it if its imaginary part is zero",
+         [] { return typed_array({1, 1}, array_class::int32_integer, true); }},
+        // empty: no conversion gives a code
+        {"an empty int32 array", [] { return int32_array({0, 0}, {}); }},
+        {"an empty int32 array", [] { return int32_array({1, 0}, {}); }},
+        {"an empty double array", [] { return double_array({0, 3}, {}); }},
+        // no array of numbers
+        {"of class unknown", [] { return typed_array({1, 1}, array_class::unknown); }},
+    };
+    for (const method_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputs in;
+        fill(in, {edges(), table(), queries(), c.make()});
+        const std::size_t live = subhost::live_arrays();
+        const blendtest::result r = call(in);
+        expect_error(r, "MATLAB:colblend:methodType");
+        EXPECT_EQ(r.r.error_message,
+                  std::string("Input 4 (method code) must be an int32 array with at least one element: it is ") +
+                      c.what + "; use int32(1) for the uniform grid, or leave it out.");
+        EXPECT_EQ(subhost::live_arrays(), live);
+    }
+}
+
+// A dimension list too long for a message keeps its first and last three
+// dimensions and says how many there are, so that the message ends as
+// written; a list of up to 100 characters, or of up to six dimensions,
+// appears whole.
+TEST_F(ColblendGateway, LongDimensionListsAreShortenedInTheMiddle)
+{
+    const std::string edge_refusal =
+        "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is ";
+    const mx_size big = mx_size{1} << 62;  // 19 digits
     struct long_case {
         const char* name;
-        std::size_t ones;  // leading dimensions of 1
-        mx_size last;
+        std::vector<mx_size> dims;
+        std::string size;  // as the message gives it
     };
+    std::vector<mx_size> issue_dims{1, 0};
+    issue_dims.insert(issue_dims.end(), 120, 1);
+    issue_dims.push_back(7);
     const long_case cases[] = {
-        {"318 characters", 47, 2},
-        {"exactly 320 characters", 47, 222},
-        {"321 characters", 47, 2222},
-        {"323 characters", 48, 2},
-        {"383 characters", 60, 2},
+        {"1-by-0-by-120 ones-by-7", issue_dims, "1-by-0-by-1-by-...-by-1-by-1-by-7 (123 dimensions)"},
+        {"100 characters", std::vector<mx_size>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 22222},
+         "1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-1-by-22222"},
+        {"101 characters", std::vector<mx_size>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 222222},
+         "1-by-1-by-1-by-...-by-1-by-1-by-222222 (20 dimensions)"},
+        {"six dimensions of 19 digits", std::vector<mx_size>(6, big),
+         "4611686018427387904-by-4611686018427387904-by-4611686018427387904-by-4611686018427387904-by-"
+         "4611686018427387904-by-4611686018427387904"},
+        {"seven dimensions of 19 digits", std::vector<mx_size>(7, big),
+         "4611686018427387904-by-4611686018427387904-by-4611686018427387904-by-...-by-4611686018427387904-by-"
+         "4611686018427387904-by-4611686018427387904 (7 dimensions)"},
     };
     for (const long_case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<mx_size> dims(c.ones, 1);
-        dims.push_back(c.last);
-        const std::vector<double> values(static_cast<std::size_t>(c.last), 0.0);
-        const std::string full = "Input 1 (edge vector) must be a row or column vector of at least 2 values: it is " +
-                                 blendtest::dims_text(dims) + ".";
         inputs in;
-        fill(in, {double_array(dims, values), table(), queries()});
+        fill(in, {unbacked_double(c.dims, {}), table(), queries(), code(1)});
         const blendtest::result r = call(in);
         expect_error(r, "MATLAB:colblend:edgeShape");
-        EXPECT_EQ(r.r.error_message, full.substr(0, capacity));
+        EXPECT_EQ(r.r.error_message, edge_refusal + c.size + ".");
     }
+    // The table's refusal counts the dimensions itself.
+    std::vector<mx_size> table_dims(30, 1);
+    table_dims.front() = 4;
+    table_dims.back() = 2;
+    inputs in;
+    fill(in, {edges(), unbacked_double(table_dims, {}), queries()});
+    const blendtest::result r = call(in);
+    expect_error(r, "MATLAB:colblend:tableShape");
+    EXPECT_EQ(r.r.error_message,
+              "Input 2 (value table) must have at most 3 dimensions and one row per edge: it is "
+              "4-by-1-by-1-by-...-by-1-by-1-by-2, 30 dimensions.");
 }
 
 // Extents just below 2^31 pass every check: the host, allowed results of

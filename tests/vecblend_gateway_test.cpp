@@ -92,7 +92,6 @@ const method_text_case method_texts[] = {
     {"star linear", "*linear", search_value},
     {"capital linear", "LINEAR", search_value},
     {"longer than spline", "splines", search_value},
-    {"blank before spline", " spline", search_value},
     {"spline, blanks, x at 11", "spline    x", search_value},
     // the field holds "equi      " but the text goes on
     {"character at 11", "equi      x", search_value},
@@ -444,7 +443,7 @@ const refusal_case refusals[] = {
          in.add(subhost::int32_scalar(1));
      },
      "MATLAB:vecblend:methodType",
-     "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."},
+     "Input 4 (method) must be a text: it is an int32 scalar; use 'equi' for the uniform grid, or leave it out."},
     {"double method",
      [](inputs& in) {
          in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(subhost::double_row({0.5}));
@@ -514,40 +513,162 @@ TEST_F(VecblendGateway, RefusalsComeBeforeAnythingIsCreated)
     }
 }
 
-// interp1's names of the other interpolations, in any case, with interp1's
-// leading '*' and with trailing blanks: refused with the name as given, so
-// that no linear result passes for a spline.
-TEST_F(VecblendGateway, OtherInterpolationNamesAreRefused)
+// Input 4 of four that is no text: the refusal says what it is.
+TEST_F(VecblendGateway, MethodRefusalsNameTheClass)
 {
-    const char* const texts[] = {"spline", "nearest", "previous", "next",      "pchip",
-                                 "cubic",  "makima",  "Spline",   "*nearest",  "PCHIP   "};
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    struct method_case {
+        const char* what;  // the message's account of input 4
+        std::function<array*()> make;
+    };
+    const method_case cases[] = {
+        {"an int32 scalar", [] { return subhost::int32_scalar(1); }},
+        {"a double scalar", [] { return subhost::double_row({1}); }},
+        {"a double array", [] { return subhost::double_row({1, 2}); }},
+        {"an empty double array", [] { return subhost::double_array({0, 0}, {}); }},
+        {"a single scalar", [] { return of_class(subhost::array_class::single_real, {1, 1}); }},
+        {"an empty int32 array", [] { return of_class(subhost::array_class::int32_integer, {1, 0}); }},
+        {"a sparse complex double array", [] { return flagged(true, true); }},
+        {"of class unknown", [] { return of_class(subhost::array_class::unknown, {1, 1}); }},
+    };
+    for (const method_case& c : cases) {
+        SCOPED_TRACE(c.what);
         inputs in;
         add_unequal_example(in);
-        in.add(subhost::text_array(text));
+        in.add(c.make());
         const std::size_t before = subhost::live_arrays();
         const subhost::call_result r = mod->call(in.list(), 1);
-        expect_refused(r, before, "MATLAB:vecblend:unsupportedMethod", text);
-        std::string name = text;
-        name.erase(name.find_last_not_of(' ') + 1);
-        EXPECT_EQ(r.error_message,
-                  "Input 4 names the interpolation '" + name +
-                      "', which vecblend does not do: it interpolates linearly and extrapolates "
-                      "linearly. Leave input 4 out (or give 'equi' for exactly equally spaced "
-                      "edges), or call interp1 (X, Y, XI, '" + name + "').");
+        expect_refused(r, before, "MATLAB:vecblend:methodType", c.what);
+        EXPECT_EQ(r.error_message, std::string("Input 4 (method) must be a text: it is ") + c.what +
+                                       "; use 'equi' for the uniform grid, or leave it out.");
     }
-    // Before the edges are checked, and only as the fourth of four inputs.
+}
+
+// interp1's names of the other interpolations, in any case, with interp1's
+// leading '*', with trailing blanks, and after any blanks and stars: refused
+// with the text as given and interp1's spelling of the name, so that no
+// linear result passes for a spline.
+struct other_name_case {
+    std::string text;
+    const char* interp1_name;  // what the message suggests for interp1
+};
+
+const other_name_case other_names[] = {
+    // interp1's own spellings
+    {"spline", "spline"},
+    {"nearest", "nearest"},
+    {"previous", "previous"},
+    {"next", "next"},
+    {"pchip", "pchip"},
+    {"cubic", "cubic"},
+    {"makima", "makima"},
+    {"v5cubic", "v5cubic"},
+    {"Spline", "Spline"},
+    {"V5CUBIC", "V5CUBIC"},
+    {"*nearest", "*nearest"},
+    {"PCHIP   ", "PCHIP"},
+    // blanks and stars before the name
+    {" spline", "spline"},
+    {"* spline", "*spline"},
+    {"**spline", "*spline"},
+    {"  *pchip  ", "*pchip"},
+    {" * *next", "*next"},
+    // longer than the ten-character field
+    {"   *  *  spline", "*spline"},
+    {std::string(40, ' ') + "nearest", "nearest"},
+    {std::string(60, '*') + "next", "*next"},
+    {std::string(58, ' ') + "cubic" + std::string(30, ' '), "cubic"},
+};
+
+void expect_other_name_refused(const subhost::call_result& r, std::size_t before, const std::string& text,
+                               const std::string& interp1_name)
+{
+    expect_refused(r, before, "MATLAB:vecblend:unsupportedMethod", text);
+    std::string given = text;
+    given.erase(given.find_last_not_of(' ') + 1);
+    EXPECT_EQ(r.error_message,
+              "Input 4 names the interpolation '" + given +
+                  "', which vecblend does not do: it interpolates linearly and extrapolates "
+                  "linearly. Leave input 4 out (or give 'equi' for exactly equally spaced "
+                  "edges), or call interp1 (X, Y, XI, '" + interp1_name + "').");
+}
+
+TEST_F(VecblendGateway, OtherInterpolationNamesAreRefused)
+{
+    for (const other_name_case& c : other_names) {
+        SCOPED_TRACE(c.text);
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(c.text));
+        const std::size_t before = subhost::live_arrays();
+        expect_other_name_refused(mod->call(in.list(), 1), before, c.text, c.interp1_name);
+    }
+    // Before the edges are checked.
     inputs falling_back;
     falling_back.add(subhost::double_row({0, 1, 0.5})).add(subhost::double_row({0, 1, 2}));
     falling_back.add(subhost::double_row({0.5})).add(subhost::text_array("spline"));
     const std::size_t before = subhost::live_arrays();
     expect_refused(mod->call(falling_back.list(), 1), before, "MATLAB:vecblend:unsupportedMethod",
                    "spline and rising-then-falling edges");
-    inputs five;
-    add_unequal_example(five);
-    five.add(subhost::text_array("spline")).add(subhost::text_array("x"));
-    expect_all(call(five), search_value, "spline as the fourth of five inputs");
+}
+
+// Texts that only look like a name stay the search: a name is read in at
+// most 64 characters, and nothing but blanks and stars may come before it.
+TEST_F(VecblendGateway, TextsNearAnotherInterpolationsNameAreTheSearch)
+{
+    const std::string texts[] = {
+        std::string(61, ' ') + "next",  // 65 characters
+        std::string(65, '*') + "spline",
+        "*",
+        "** ",
+        "-spline",
+        "*linear",
+        "spline*",
+        "spl ine",
+        "\tspline",
+        std::string("\0spline", 7),
+        "cubic spline",
+        "v5 cubic",
+    };
+    for (const std::string& text : texts) {
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(text));
+        expect_all(call(in), search_value, "'" + text + "'");
+    }
+}
+
+// interp1's five-input form, (..., 'spline', 'extrap'): a fifth input does
+// not let another interpolation's name pass. Any other fourth input of five
+// is the search, as before.
+TEST_F(VecblendGateway, FiveInputsRefuseAnotherInterpolationsName)
+{
+    struct five_case {
+        const char* method;
+        array* (*fifth)();
+    };
+    const five_case refused[] = {
+        {"spline", [] { return subhost::text_array("extrap"); }},
+        {"nearest", [] { return subhost::text_array("extrap"); }},
+        {"pchip", [] { return subhost::double_row({0}); }},
+        {" *cubic", [] { return subhost::int32_scalar(1); }},
+    };
+    for (const five_case& c : refused) {
+        SCOPED_TRACE(c.method);
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(c.method)).add(c.fifth());
+        const std::size_t before = subhost::live_arrays();
+        std::string name = c.method;
+        name.erase(0, name.find_first_not_of(" *"));
+        expect_other_name_refused(mod->call(in.list(), 1), before, c.method,
+                                  (std::string(c.method).find('*') != std::string::npos ? "*" : "") + name);
+    }
+    for (const char* method : {"equi", "linear", "*linear", ""}) {
+        inputs in;
+        add_unequal_example(in);
+        in.add(subhost::text_array(method)).add(subhost::text_array("extrap"));
+        expect_all(call(in), search_value, std::string("'") + method + "', 'extrap'");
+    }
 }
 
 // Extents far beyond any vector with no element at all: an empty result of

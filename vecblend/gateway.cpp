@@ -4,11 +4,12 @@
 // vecblend(x, y, xi [, method]): interpolates the value vector y, given at the
 // edges x, at every element of the query array xi; the text "equi" as the
 // fourth of exactly four inputs selects the uniform-grid method, and interp1's
-// names of other interpolations ('spline', 'nearest', ...) are refused. The host
-// calls MEXFUNCTION; the inputs are checked in a fixed order (counts of inputs
-// and outputs, classes, shapes and sizes, then the edges) before the result is
-// created, and the error exit ends the call. Nothing here has a destructor,
-// since the error exit never returns.
+// names of other interpolations ('spline', 'nearest', ...) are refused as the
+// fourth input however many follow. The host calls MEXFUNCTION; the inputs
+// are checked in a fixed order (counts of inputs and outputs, classes, shapes
+// and sizes, then the edges) before the result is created, and the error exit
+// ends the call. Nothing here has a destructor, since the error exit never
+// returns.
 
 #include "../shared/rules/edges.hpp"
 #include "../shared/gateway/gateway_support.hpp"
@@ -76,11 +77,16 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
             .add(".");
         raise_error("MATLAB:vecblend:valueCount", message);
     }
-    // Inputs after a fourth are never read, so a fifth makes the fourth unused.
+    // With a fifth input the fourth selects no method, so it may be anything.
     if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {
-        raise_error("MATLAB:vecblend:methodType",
-                    "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave "
-                    "it out.");
+        const interp::input_class given(&prhs[3]);
+        refusal_text message;
+        message.add("Input 4 (method) must be a text: it is ");
+        given.add_to(message, array_shape(&prhs[3]).elements());
+        if (given.is("cell")) message.add("; char(METHOD) converts a cell of texts");
+        else if (given.is("string")) message.add("; char(METHOD) converts it");
+        message.add("; use 'equi' for the uniform grid, or leave it out.");
+        raise_error("MATLAB:vecblend:methodType", message);
     }
     interp::check_extents(refusals, edges, values, queries);
     // The query count is one 32-bit number however the elements are arranged.
@@ -103,12 +109,12 @@ bool names_uniform_method(const char (&field)[sizeof method_field])
     return true;
 }
 
-// Whether the field from `start` on holds the name, in any case, then blanks.
-bool field_names(const char (&field)[sizeof method_field], std::size_t start, const char* name)
+// Whether text[start..length) holds the name, in any case, then blanks.
+bool names_from(const char* text, std::size_t length, std::size_t start, const char* name)
 {
     std::size_t j = 0;
-    for (std::size_t i = start; i < sizeof field; ++i) {
-        char c = field[i];
+    for (std::size_t i = start; i < length; ++i) {
+        char c = text[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         const char expected = name[j] != '\0' ? name[j++] : ' ';
         if (c != expected) return false;
@@ -116,34 +122,59 @@ bool field_names(const char (&field)[sizeof method_field], std::size_t start, co
     return name[j] == '\0';
 }
 
-// interp1's names of the interpolations other than the linear one, which
-// interp1 takes in any case and with a leading '*' (its equally spaced
-// form). Each would give a linear result here under another's name, so
-// such a text is refused rather than read as the search.
-bool names_other_interpolation(const char (&field)[sizeof method_field])
+// interp1's names of the interpolations other than the linear one
+// ('v5cubic' is MATLAB's), which interp1 takes in any case and after a '*'
+// (its equally spaced form). Each would give a linear result here under
+// another's name, so a text that is one of them after any blanks and stars,
+// then blanks, is refused rather than read as the search. Returns where the
+// name starts, or `length` for any other text.
+std::size_t other_interpolation_at(const char* text, std::size_t length)
 {
-    static constexpr const char* other_methods[] = {"nearest", "previous", "next",  "pchip",
-                                                    "cubic",   "spline",   "makima"};
-    const std::size_t start = field[0] == '*' ? 1 : 0;
+    static constexpr const char* other_methods[] = {"nearest", "previous", "next",    "pchip",
+                                                    "cubic",   "v5cubic",  "spline", "makima"};
+    std::size_t start = 0;
+    while (start < length && (text[start] == ' ' || text[start] == '*')) ++start;
     for (const char* name : other_methods) {
-        if (field_names(field, start, name)) return true;
+        if (names_from(text, length, start, name)) return start;
     }
-    return false;
+    return length;
 }
 
-[[noreturn]] void refuse_other_interpolation(const char (&field)[sizeof method_field])
+// The text as given, trailing blanks aside, and the interp1 call in
+// interp1's own spelling of the name: a '*' if the text has any, then the
+// name.
+[[noreturn]] void refuse_other_interpolation(const char* text, std::size_t length, std::size_t start)
 {
-    std::size_t length = sizeof field;
-    while (length > 0 && field[length - 1] == ' ') --length;
+    while (length > start && text[length - 1] == ' ') --length;
+    bool star = false;
+    for (std::size_t i = 0; i < start; ++i) star = star || text[i] == '*';
     refusal_text message;
     message.add("Input 4 names the interpolation '");
-    for (std::size_t i = 0; i < length; ++i) message.add_char(field[i]);
+    for (std::size_t i = 0; i < length; ++i) message.add_char(text[i]);
     message.add("', which vecblend does not do: it interpolates linearly and extrapolates "
                 "linearly. Leave input 4 out (or give 'equi' for exactly equally spaced edges), "
                 "or call interp1 (X, Y, XI, '");
-    for (std::size_t i = 0; i < length; ++i) message.add_char(field[i]);
+    if (star) message.add_char('*');
+    for (std::size_t i = start; i < length; ++i) message.add_char(text[i]);
     message.add("').");
     raise_error("MATLAB:vecblend:unsupportedMethod", message);
+}
+
+// The method text in the field, as MXGETSTRING730 left it with `status`.
+// A text that outgrows the field, such as a name after many blanks or
+// stars, is read again into a wider one; longer texts name nothing.
+void check_interpolation_name(const mx_handle* method, mx_int status)
+{
+    if (status == 0) {
+        const std::size_t at = other_interpolation_at(method_field, sizeof method_field);
+        if (at < sizeof method_field) refuse_other_interpolation(method_field, sizeof method_field, at);
+        return;
+    }
+    char wide[64];
+    const mx_size room = sizeof wide;
+    if (MXGETSTRING730(method, wide, &room, sizeof wide) != 0) return;
+    const std::size_t at = other_interpolation_at(wide, sizeof wide);
+    if (at < sizeof wide) refuse_other_interpolation(wide, sizeof wide, at);
 }
 
 }  // namespace
@@ -182,13 +213,14 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     // A nonzero status means the text, trailing blanks aside, is longer than
     // the field: only its first ten characters were copied, so the field
     // cannot tell "equi      x" from "equi". Such a text is not "equi".
+    // Another interpolation's name is refused whatever the number of inputs:
+    // interp1's five-input form (..., 'spline', 'extrap') must not pass for
+    // the search.
     mx_int text_status = 1;
-    if (inputs == 4) {
+    if (inputs >= 4 && MXISCHAR(&prhs[3]) != 0) {
         const mx_size room = sizeof method_field;
         text_status = MXGETSTRING730(&prhs[3], method_field, &room, sizeof method_field);
-        if (text_status == 0 && names_other_interpolation(method_field)) {
-            refuse_other_interpolation(method_field);
-        }
+        check_interpolation_name(&prhs[3], text_status);
     }
 
     if (!interp::edges_monotonic(x, n)) {

@@ -60,12 +60,27 @@ public:
         return *this;
     }
 
-    // An array's size as the host reports it: "2-by-2", "1-by-4-by-2".
-    refusal_text& add_size(const array_shape& shape)
+    // An array's size as the host reports it: "2-by-2", "1-by-4-by-2". A
+    // list longer than size_budget characters keeps its first and last
+    // size_ends dimensions and says how many there are, "1-by-0-by-1-by-...
+    // -by-1-by-1-by-7 (123 dimensions)", so that what the message says after
+    // it still fits; `count_said` leaves the count to a message that gives
+    // it anyway.
+    refusal_text& add_size(const array_shape& shape, bool count_said = false)
     {
+        const bool shortened = shape.ndims > 2 * size_ends && size_length(shape) > size_budget;
         for (mx_size i = 0; i < shape.ndims; ++i) {
+            if (shortened && i == size_ends) {
+                append("-by-...", 7);
+                i = shape.ndims - size_ends;
+            }
             if (i > 0) append("-by-", 4);
             add_number(shape.dims[i]);
+        }
+        if (shortened && !count_said) {
+            append(" (", 2);
+            add_count(shape.ndims, "dimension", "dimensions");
+            append(")", 1);
         }
         return *this;
     }
@@ -74,14 +89,49 @@ public:
     mx_textlen length() const { return static_cast<mx_textlen>(length_); }
 
 private:
-    // A message that outgrows the buffer is cut at its end.
-    void append(const char* part, std::size_t count)
+    static constexpr std::size_t capacity = 320;
+    static constexpr mx_size size_ends = 3;
+    static constexpr mx_size size_budget = 100;
+    static constexpr char cut_mark[] = "...";
+
+    static mx_size digits_of(mx_size value)
     {
-        for (std::size_t i = 0; i < count && length_ < sizeof text_; ++i) text_[length_++] = part[i];
+        mx_size count = value < 0 ? 2 : 1;
+        for (std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                            : static_cast<std::uint64_t>(value);
+             rest >= 10; rest /= 10) {
+            ++count;
+        }
+        return count;
     }
 
-    char text_[320];
+    // The characters that add_size writes for the whole list.
+    static mx_size size_length(const array_shape& shape)
+    {
+        mx_size length = shape.ndims > 0 ? 4 * (shape.ndims - 1) : 0;
+        for (mx_size i = 0; i < shape.ndims; ++i) length += digits_of(shape.dims[i]);
+        return length;
+    }
+
+    // A message that outgrows the buffer ends with cut_mark, inside it, so
+    // that the reader sees that the rest is missing.
+    void append(const char* part, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count && !cut_; ++i) {
+            if (length_ == capacity) {
+                cut_ = true;
+                for (std::size_t j = 0; j < sizeof cut_mark - 1; ++j) {
+                    text_[capacity - (sizeof cut_mark - 1) + j] = cut_mark[j];
+                }
+                break;
+            }
+            text_[length_++] = part[i];
+        }
+    }
+
+    char text_[capacity];
     std::size_t length_ = 0;
+    bool cut_ = false;
 };
 
 static_assert(std::is_trivially_destructible<refusal_text>::value,
@@ -105,18 +155,93 @@ bool names(const char* text, mx_int length, const char (&word)[Size])
     return true;
 }
 
-// Classes that double() turns into the same values: the other numbers and
+// Classes that double() and int32() turn into numbers: the numbers and
 // logical.
-inline bool converts_to_double(const char* name, mx_int length)
+inline bool converts_to_number(const char* name, mx_int length)
 {
-    return names(name, length, "single") || names(name, length, "logical") ||
-           names(name, length, "int8") || names(name, length, "uint8") ||
-           names(name, length, "int16") || names(name, length, "uint16") ||
-           names(name, length, "int32") || names(name, length, "uint32") ||
-           names(name, length, "int64") || names(name, length, "uint64");
+    return names(name, length, "double") || names(name, length, "single") ||
+           names(name, length, "logical") || names(name, length, "int8") ||
+           names(name, length, "uint8") || names(name, length, "int16") ||
+           names(name, length, "uint16") || names(name, length, "int32") ||
+           names(name, length, "uint32") || names(name, length, "int64") ||
+           names(name, length, "uint64");
 }
 
 }  // namespace message_detail
+
+// An input as a refusal names it: its class, sparse or complex.
+class input_class {
+public:
+    explicit input_class(const mx_handle* array)
+        : length_(MXGETCLASSNAME(array, name_, sizeof name_)),
+          sparse_(MXISSPARSE(array) != 0),
+          complex_(MXISCOMPLEX(array) != 0)
+    {
+    }
+
+    template <std::size_t Size>
+    bool is(const char (&word)[Size]) const
+    {
+        return message_detail::names(name_, length_, word);
+    }
+    bool is_number() const { return message_detail::converts_to_number(name_, length_); }
+
+    // "an int32 array", "a sparse complex double array", "a struct array",
+    // or, for no array of numbers at all (a function handle, an object),
+    // "of class function_handle". Given the element count, an empty array
+    // and a single number are told apart: "an empty int32 array", "a double
+    // scalar".
+    void add_to(refusal_text& message, mx_size elements = -1) const
+    {
+        const bool array_class = is_number() || is("char") || is("cell") || is("struct");
+        if (!array_class) {
+            message.add("of class ");
+            add_name(message);
+            return;
+        }
+        const bool empty = elements == 0;
+        const bool vowel = empty || (!sparse_ && !complex_ && length_ > 0 && name_[0] == 'i');
+        message.add(vowel ? literal("an ") : literal("a "));
+        if (empty) message.add("empty ");
+        if (sparse_) message.add("sparse ");
+        if (complex_) message.add("complex ");
+        add_name(message);
+        message.add(elements == 1 && is_number() ? literal(" scalar") : literal(" array"));
+    }
+
+    // The call that makes a number of this class one of class `target`,
+    // innermost first: real() keeps the class and sparsity, full() the
+    // class, and the class's own conversion comes last: "; double(X)
+    // converts it", "; int32(full(real(METHOD))) converts it if its
+    // imaginary part is zero". Nothing for a class of no numbers.
+    template <std::size_t Size>
+    void add_conversion(refusal_text& message, const char (&target)[Size], literal variable) const
+    {
+        if (!is_number()) return;
+        const bool cast = !is(target);
+        message.add("; ");
+        if (cast) message.add(target).add("(");
+        if (sparse_) message.add("full(");
+        if (complex_) message.add("real(");
+        message.add(variable);
+        if (complex_) message.add(")");
+        if (sparse_) message.add(")");
+        if (cast) message.add(")");
+        message.add(" converts it");
+        if (complex_) message.add(" if its imaginary part is zero");
+    }
+
+private:
+    void add_name(refusal_text& message) const
+    {
+        for (mx_int i = 0; i < length_; ++i) message.add_char(name_[i]);
+    }
+
+    char name_[64];
+    mx_int length_;
+    bool sparse_;
+    bool complex_;
+};
 
 // Refuses an input that is not a real, full double array, saying what it is
 // and the conversion that makes one of it: "Input 1 (edge vector) must be a
@@ -125,50 +250,14 @@ inline bool converts_to_double(const char* name, mx_int length)
 [[noreturn]] inline void raise_type_error(literal id, literal input, literal variable,
                                           const mx_handle* array)
 {
-    char name[64];
-    const mx_int length = MXGETCLASSNAME(array, name, sizeof name);
-    const bool sparse = MXISSPARSE(array) != 0;
-    const bool complex = MXISCOMPLEX(array) != 0;
-    const bool is_double = MXISDOUBLE(array) != 0;
-    const bool numeric = message_detail::converts_to_double(name, length);
-
-    const bool text = message_detail::names(name, length, "char");
-    const bool cell = message_detail::names(name, length, "cell");
-    const bool array_class = is_double || numeric || text || cell ||
-                             message_detail::names(name, length, "struct");
-
+    const input_class given(array);
     refusal_text message;
     message.add(input).add(" must be a real, full double array: it is ");
-    if (array_class) {
-        // "an int32 array", "a uint8 array", "a sparse double array".
-        const bool vowel = !sparse && !complex && length > 0 && name[0] == 'i';
-        if (vowel) message.add("an ");
-        else message.add("a ");
-        if (sparse) message.add("sparse ");
-        if (complex) message.add("complex ");
-        for (mx_int i = 0; i < length; ++i) message.add_char(name[i]);
-        message.add(" array");
-    } else {
-        // A function handle, an object: no array of numbers at all.
-        message.add("of class ");
-        for (mx_int i = 0; i < length; ++i) message.add_char(name[i]);
-    }
-    if (is_double || numeric) {
-        // Innermost first: real() keeps the class and sparsity, full() the
-        // class, and double() comes last.
-        message.add("; ");
-        if (numeric) message.add("double(");
-        if (sparse) message.add("full(");
-        if (complex) message.add("real(");
-        message.add(variable);
-        if (complex) message.add(")");
-        if (sparse) message.add(")");
-        if (numeric) message.add(")");
-        message.add(" converts it");
-        if (complex) message.add(" if its imaginary part is zero");
-    } else if (text) {
+    given.add_to(message);
+    given.add_conversion(message, "double", variable);
+    if (given.is("char")) {
         message.add(" (a text); str2double(").add(variable).add(") reads the number in it");
-    } else if (cell) {
+    } else if (given.is("cell")) {
         message.add("; cell2mat(").add(variable).add(") converts a cell of numbers");
     }
     message.add(".");
