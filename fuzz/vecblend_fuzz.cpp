@@ -45,6 +45,24 @@ bool names_uniform_method(const array* text)
     return s == "equi";
 }
 
+// interp1's names of other interpolations, in any case, after any blanks
+// and stars and before blanks, in a text of at most 64 characters without
+// its trailing blanks.
+bool names_other_interpolation(const array* text)
+{
+    std::string s(static_cast<const char*>(subhost::data_of(const_cast<array*>(text))), subhost::element_count(text));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (s.size() > 64) return false;
+    s.erase(0, std::min(s.find_first_not_of(" *"), s.size()));
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (const char* name : {"nearest", "previous", "next", "pchip", "cubic", "v5cubic", "spline", "makima"}) {
+        if (s == name) return true;
+    }
+    return false;
+}
+
 expectation expect(const std::vector<array*>& in, vector_call& call)
 {
     expectation e;
@@ -67,6 +85,9 @@ expectation expect(const std::vector<array*>& in, vector_call& call)
     const auto held_values = std::min<std::size_t>(claimed_elements(values), count_limit);
     if (held_values < static_cast<std::size_t>(std::min(n, count_limit))) allow("MATLAB:vecblend:valueCount");
     if (in.size() == 4 && subhost::class_of(in[3]) != array_class::char_text) allow("MATLAB:vecblend:methodType");
+    if (in.size() >= 4 && subhost::class_of(in[3]) == array_class::char_text && names_other_interpolation(in[3])) {
+        allow("MATLAB:vecblend:unsupportedMethod");
+    }
     if (has_huge_extent(edges) || has_huge_extent(values) || has_huge_extent(queries) ||
         claimed_elements(queries) >= static_cast<std::size_t>(count_limit)) {
         allow("MATLAB:vecblend:tooLarge");

@@ -173,7 +173,8 @@ function f = refusals ()
     "queryShape", @() colblend (x, y, ones (1, 2, 3)), ...
                   "Input 3 (query vector) must be a row or column vector: it is 1-by-2-by-3."
     "methodType", @() colblend (x, y, xi, 1), ...
-                  ["Input 4 (method code) must be an int32 array with at least one element: " hint]
+                  ["Input 4 (method code) must be an int32 array with at least one element: " ...
+                   "it is a double scalar; int32(METHOD) converts it; " hint]
     "methodType", @() colblend (x, y, xi, "equi"), ...
                   ["Input 4 (method code) must be an int32 array, not a text: method texts " ...
                    "such as 'equi' belong to vecblend; " hint]
@@ -182,6 +183,46 @@ function f = refusals ()
     f += expect_error (["message of " messages{i, 1}], messages{i, 2}, ...
                        ["MATLAB:colblend:" messages{i, 1}], "colblend", messages{i, 3});
   endfor
+
+  % Input 4 that is no int32 code: what it is and, for a number, the
+  % conversion; an empty array converts to no code.
+  must = "Input 4 (method code) must be an int32 array with at least one element: it is ";
+  methods = {
+    "double 1",           1,                 "a double scalar; int32(METHOD) converts it"
+    "double row",         [1 0],             "a double array; int32(METHOD) converts it"
+    "single",             single(1),         "a single scalar; int32(METHOD) converts it"
+    "int8",               int8(1),           "an int8 scalar; int32(METHOD) converts it"
+    "uint16 row",         uint16([1 2]),     "a uint16 array; int32(METHOD) converts it"
+    "int64",              int64(1),          "an int64 scalar; int32(METHOD) converts it"
+    "logical",            true,              "a logical scalar; int32(METHOD) converts it"
+    "sparse logical",     sparse(true),      "a sparse logical scalar; int32(full(METHOD)) converts it"
+    "complex",            1 + 1i,            "a complex double scalar; int32(real(METHOD)) converts it if its imaginary part is zero"
+    "sparse complex",     sparse(1i),        "a sparse complex double scalar; int32(full(real(METHOD))) converts it if its imaginary part is zero"
+    "empty int32",        int32([]),         "an empty int32 array"
+    "1-by-0 int32",       zeros(1, 0, "int32"), "an empty int32 array"
+    "empty double",       [],                "an empty double array"
+    "cell",               {int32(1)},        "a cell array"
+    "struct",             struct("a", 1),    "a struct array"
+    "function handle",    @sin,              "of class function_handle"
+  };
+  for i = 1:rows (methods)
+    method = methods{i, 2};
+    f += expect_error (["method code of class, " methods{i, 1}], @() colblend (x, y, xi, method), ...
+                       "MATLAB:colblend:methodType", "colblend", [must methods{i, 3} "; " hint]);
+  endfor
+  f += expect_error ("method code of class, integer literal", @() colblend (x, y, xi, 9007199254740996), ...
+                     "MATLAB:colblend:methodType", "colblend", ...
+                     [must "a double scalar; int32(METHOD) converts it; " hint]);
+  f += expect_error ("method code of class, before a fifth input", @() colblend (x, y, xi, single (1), 0), ...
+                     "MATLAB:colblend:methodType", "colblend", ...
+                     [must "a single scalar; int32(METHOD) converts it; " hint]);
+
+  % A dimension list too long for the message is shortened in the middle,
+  % with its count, so that the message still ends as written.
+  f += expect_error ("message of a 123-dimensional edge vector", ...
+                     @() colblend (zeros ([1 0 ones(1, 120) 7]), y', 1), "MATLAB:colblend:edgeShape", "colblend", ...
+                     ["Input 1 (edge vector) must be a row or column vector of at least 2 values: " ...
+                      "it is 1-by-0-by-1-by-...-by-1-by-1-by-7 (123 dimensions)."]);
   f += expect_unassigned ("two outputs", @() colblend (x, y, xi));
 
   % The edge check: identifier and message are exact, with or without a

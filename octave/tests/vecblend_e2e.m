@@ -13,6 +13,8 @@ function failures = vecblend_e2e ()
   failures += against_interp1 ();
   failures += interp1_differences ("vecblend", @blend_values);
   failures += refusals ();
+  failures += other_interpolations ();
+  failures += method_classes ();
   failures += after_an_error ();
   failures += interface_edges ();
   failures += integer_literals ();
@@ -198,7 +200,7 @@ function f = refusals ()
     "valueCount", @() vecblend (x, y(1:3), 2), ...
                   "Input 2 (value vector) must hold at least one value per edge: it holds 3 values for 4 edges."
     "methodType", @() vecblend (x, y, 2, int32 (1)), ...
-                  "Input 4 (method) must be a text: use 'equi' for the uniform grid, or leave it out."
+                  "Input 4 (method) must be a text: it is an int32 scalar; use 'equi' for the uniform grid, or leave it out."
     "unsupportedMethod", @() vecblend (x, y, 2, "spline"), ...
                   ["Input 4 names the interpolation 'spline', which vecblend does not do: it " ...
                    "interpolates linearly and extrapolates linearly. Leave input 4 out (or give " ...
@@ -238,6 +240,74 @@ function f = refusals ()
     printf ("FAIL no output after the monotonicity error\n");
     f += 1;
   endif
+endfunction
+
+% interp1's names of other interpolations in every spelling that would
+% otherwise pass for the search: blanks and stars before the name, MATLAB's
+% 'v5cubic', and interp1's five-input form. The message gives the text as
+% typed and interp1's spelling of the name.
+function f = other_interpolations ()
+  [x, y] = example ();
+  % name, inputs from the fourth on, the text as given, interp1's spelling
+  cases = {
+    "leading blank",            {" spline"},              " spline",         "spline"
+    "star and a blank",         {"* spline"},             "* spline",        "*spline"
+    "two stars",                {"**spline"},             "**spline",        "*spline"
+    "blanks around a star",     {"  *pchip  "},           "  *pchip",        "*pchip"
+    "v5cubic",                  {"v5cubic"},              "v5cubic",         "v5cubic"
+    "V5CUBIC",                  {"V5CUBIC"},              "V5CUBIC",         "V5CUBIC"
+    "longer than ten",          {"   *  *  spline"},      "   *  *  spline", "*spline"
+    "40 blanks, then nearest",  {[blanks(40) "nearest"]}, [blanks(40) "nearest"], "nearest"
+    "five inputs, extrap",      {"spline", "extrap"},     "spline",          "spline"
+    "five inputs, nearest",     {"nearest", "extrap"},    "nearest",         "nearest"
+    "five inputs, pchip and 0", {"pchip", 0},             "pchip",           "pchip"
+  };
+  f = 0;
+  for i = 1:rows (cases)
+    args = cases{i, 2};
+    want = ["Input 4 names the interpolation '" cases{i, 3} "', which vecblend does not do: it " ...
+            "interpolates linearly and extrapolates linearly. Leave input 4 out (or give " ...
+            "'equi' for exactly equally spaced edges), or call interp1 (X, Y, XI, '" cases{i, 4} "')."];
+    f += expect_error (["other interpolation, " cases{i, 1}], @() vecblend (x, y, 2, args{:}), ...
+                       "MATLAB:vecblend:unsupportedMethod", "vecblend", want);
+  endfor
+  % Any other five-input call is the search, as interp1's linear form.
+  f += expect_equal ("five inputs, linear and extrap", vecblend (x, y, 2, "linear", "extrap"), 32.5);
+  f += expect_equal ("five inputs, equi and extrap", vecblend (x, y, 2, "equi", "extrap"), 32.5);
+  f += expect_equal ("five inputs, *linear and 0", vecblend (x, y, 2, "*linear", 0), 32.5);
+  f += expect_equal ("65 characters, then next", vecblend (x, y, 2, [blanks(61) "next"]), 32.5);
+  f += expect_equal ("v5 cubic", vecblend (x, y, 2, "v5 cubic"), 32.5);
+endfunction
+
+% Input 4 of four that is no text: the refusal says what it is.
+function f = method_classes ()
+  [x, y] = example ();
+  % name, input 4, what the message says it is
+  cases = {
+    "double 1",        1,                  "a double scalar"
+    "double row",      [1 2],              "a double array"
+    "empty",           [],                 "an empty double array"
+    "int32",           int32(1),           "an int32 scalar"
+    "uint8 row",       uint8([1 2]),       "a uint8 array"
+    "single",          single(1),          "a single scalar"
+    "logical",         true,               "a logical scalar"
+    "complex",         1i,                 "a complex double scalar"
+    "sparse",          sparse(1),          "a sparse double scalar"
+    "cell",            {"equi"},           "a cell array; char(METHOD) converts a cell of texts"
+    "struct",          struct("a", 1),     "a struct array"
+    "function handle", @sin,               "of class function_handle"
+  };
+  f = 0;
+  for i = 1:rows (cases)
+    method = cases{i, 2};
+    f += expect_error (["method of class, " cases{i, 1}], @() vecblend (x, y, 2, method), ...
+                       "MATLAB:vecblend:methodType", "vecblend", ...
+                       ["Input 4 (method) must be a text: it is " cases{i, 3} ...
+                        "; use 'equi' for the uniform grid, or leave it out."]);
+  endfor
+  f += expect_error ("method of class, integer literal", @() vecblend (x, y, 2, 9007199254740996), ...
+                     "MATLAB:vecblend:methodType", "vecblend", ...
+                     "Input 4 (method) must be a text: it is a double scalar; use 'equi' for the uniform grid, or leave it out.");
 endfunction
 
 function f = after_an_error ()
