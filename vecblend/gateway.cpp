@@ -77,7 +77,8 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
             .add(".");
         raise_error("MATLAB:vecblend:valueCount", message);
     }
-    // With a fifth input the fourth selects no method, so it may be anything.
+    // With a fifth input the fourth selects no method and may be of any class;
+    // a text there is still read for another interpolation's name.
     if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {
         const interp::input_class given(&prhs[3]);
         refusal_text message;
