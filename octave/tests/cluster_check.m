@@ -47,7 +47,12 @@ function cluster_check (what, varargin)
       for k = 1:jobs
         same_bits (reduced{k}, reduce (one_call(first(k):last(k), :)), sprintf ("job %d's reduction", k));
       endfor
-      printf ("array: %d jobs' files, method %d: the same bits as one call, whole and reduced\n", jobs, method);
+      % Nothing else: no hidden file of a killed run is left either.
+      names = setdiff ({dir(folder).name}, {".", ".."});
+      if (! isequal (sort (names), arrayfun (@(k) sprintf ("job-%d-of-%d.mat", k, jobs), 1:jobs, "UniformOutput", false)))
+        error ("cluster_check:files", "%s holds %s", folder, strjoin (names, ", "));
+      endif
+      printf ("array: %d jobs' files and nothing else, method %d: the same bits as one call, whole and reduced\n", jobs, method);
     case "array_incomplete"
       [folder, jobs] = varargin{:};
       expect_refusal (@() array_combine (folder, jobs), "array_combine:missing", ...

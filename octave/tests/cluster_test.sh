@@ -47,7 +47,6 @@ id=lbc$$
 work=$(mktemp -d /var/tmp/linblend-cluster.XXXXXX)
 chmod 755 "$work"
 namespaces=""
-cgroups_before=$(find /sys/fs/cgroup -maxdepth 3 -name '*slurm*' 2>/dev/null | sort)
 
 # Every process in a namespace of ours, by id.
 ns_pids() { ip netns pids "$1" 2>/dev/null || true; }
@@ -63,11 +62,6 @@ cleanup() {
     ip netns del "$ns" 2>/dev/null || true
   done
   namespaces=""
-  # cgroup folders that slurmd made for its steps, deepest first.
-  find /sys/fs/cgroup -maxdepth 3 -name '*slurm*' 2>/dev/null | sort >"$work/cgroups_after" || true
-  echo "$cgroups_before" | comm -13 - "$work/cgroups_after" | sort -r | while read -r d; do
-    find "$d" -depth -type d -exec rmdir {} + 2>/dev/null || true
-  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -176,4 +170,159 @@ watcher=$!
 head_octave "cluster_check ('dies', '$work/marks')" 60
 wait $watcher
 echo "the servers' checks took $(($(date +%s) - started)) s"
+# The servers' namespaces go before the scheduler's start.
+for i in 1 2 3 4; do
+  ns_signal KILL "$id-node$i"
+done
+
+# array_check <folder> <method>: the jobs' files the same bits as one call.
+array_check() {
+  (cd "$work" && env $home_env timeout 120 $octave_here --eval \
+    "addpath ('$root/octave', '$here'); cluster_check ('array', '$1', 3, $queries, $2)")
+}
+array_incomplete() {
+  (cd "$work" && env $home_env timeout 120 $octave_here --eval \
+    "addpath ('$root/octave', '$here'); cluster_check ('array_incomplete', '$1', 3)")
+}
+# kill_job <folder>: SIGKILL, by its id, to the octave-cli of job 2 that
+# writes into that folder, as soon as it runs.
+kill_job() {
+  n=0
+  while :; do
+    # The brackets keep awk's own command line from matching.
+    pid=$(ps -eo pid=,args= | awk -v folder="$1" \
+          '/octave-cl[i]/ && /array_job [(]2,/ && index($0, folder) { print $1; exit }')
+    [ -z "$pid" ] || break
+    n=$((n + 1))
+    [ $n -lt 1200 ] || { echo "job 2 never started" >&2; return 1; }
+    sleep 0.025
+  done
+  kill -KILL "$pid"
+  echo "job 2 (pid $pid) killed"
+}
+options="'Queries', $queries, 'Whole', true"
+
+echo "== array_job under Slurm: munged, slurmctld and slurmd, one node with three CPUs"
+slurm="$work/slurm"
+mkdir -p "$slurm/state" "$slurm/spool" "$slurm/munge" "$slurm/out"
+# munged wants its socket's folder open to all and its key private.
+chmod 711 "$slurm/munge"
+dd if=/dev/urandom of="$slurm/munge/munge.key" bs=1024 count=1 2>/dev/null
+chmod 400 "$slurm/munge/munge.key"
+cat >"$slurm/slurm.conf" <<CONF
+ClusterName=linblend
+SlurmctldHost=lbnode(127.0.0.1)
+SlurmUser=root
+SlurmdUser=root
+AuthType=auth/munge
+AuthInfo=socket=$slurm/munge/munge.socket
+CredType=cred/munge
+StateSaveLocation=$slurm/state
+SlurmdSpoolDir=$slurm/spool
+SlurmctldPidFile=$slurm/slurmctld.pid
+SlurmdPidFile=$slurm/slurmd.pid
+SlurmctldLogFile=$slurm/slurmctld.log
+SlurmdLogFile=$slurm/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+SchedulerType=sched/builtin
+SelectType=select/cons_tres
+SelectTypeParameters=CR_CPU
+SlurmdParameters=config_overrides
+ReturnToService=2
+MpiDefault=none
+NodeName=lbnode NodeAddr=127.0.0.1 CPUs=3 State=UNKNOWN
+PartitionName=blocks Nodes=lbnode Default=YES MaxTime=INFINITE State=UP
+CONF
+# Slurm's processes see an empty /sys/fs/cgroup of their own (in_slurm):
+# with cgroup/v1 and the plugins above, which use no cgroup, slurmd starts
+# whatever the machine's cgroups (v1, v2, with or without systemd) and makes
+# none.
+printf 'CgroupPlugin=cgroup/v1\n' >"$slurm/cgroup.conf"
+printf '127.0.0.1 lbnode\n' >>"$work/hosts"
+new_ns "$id-slurm"
+# getaddrinfo finds no IPv4 address, not even 127.0.0.1, on a machine that
+# has loopback alone: the namespace gets one more, on a veth pair of its own.
+ip -n "$id-slurm" link add lb0 type veth peer name lb1
+ip -n "$id-slurm" addr add 10.99.1.1/24 dev lb0
+ip -n "$id-slurm" link set lb0 up
+ip -n "$id-slurm" link set lb1 up
+in_slurm() {
+  in_ns "$id-slurm" lbnode "mount -t tmpfs -o size=64k,mode=755 none /sys/fs/cgroup && cd '$root' && \
+    exec env SLURM_CONF='$slurm/slurm.conf' $home_env $1"
+}
+t0=$(date +%s%N)
+# daemon <log> <command>: starts a daemon, which forks into the background.
+daemon() {
+  in_slurm "$2" || { echo "$2 did not start:" >&2; tail -n 20 "$1" >&2; exit 1; }
+}
+daemon "$slurm/munge/munged.log" "munged --socket='$slurm/munge/munge.socket' --key-file='$slurm/munge/munge.key' \
+  --pid-file='$slurm/munge/munged.pid' --log-file='$slurm/munge/munged.log' --seed-file='$slurm/munge/munged.seed'"
+daemon "$slurm/slurmctld.log" slurmctld
+daemon "$slurm/slurmd.log" slurmd
+n=0
+until [ "$(in_slurm "sinfo -h -o %t" 2>/dev/null)" = idle ]; do
+  n=$((n + 1))
+  if [ $n -ge 300 ]; then
+    echo "Slurm's node did not become idle in 30 s" >&2
+    tail -n 20 "$slurm/slurmctld.log" "$slurm/slurmd.log" "$slurm/munge/munged.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+echo "Slurm's node idle $((($(date +%s%N) - t0) / 1000000)) ms after munged started"
+# sbatch_array <tasks> <folder>: submits the tasks, gives the job's id.
+sbatch_array() {
+  in_slurm "sbatch --parsable --array=$1 --output='$slurm/out/%A_%a.out' \
+    octave/array_job.sbatch 3 '$2' \"$options\""
+}
+# wait_job <id>: until the job has left the queue (sbatch --wait asks only
+# every few seconds), at most 60 s.
+wait_job() {
+  n=0
+  while [ -n "$(in_slurm "squeue -h -j $1")" ]; do
+    n=$((n + 1))
+    [ $n -lt 600 ] || { echo "job $1 did not end within 60 s" >&2; exit 1; }
+    sleep 0.1
+  done
+}
+t0=$(date +%s%N)
+wait_job "$(sbatch_array 1-3 "$work/slurm-results")"
+echo "an array of three tasks ran in $((($(date +%s%N) - t0) / 1000000)) ms"
+array_check "$work/slurm-results" 0
+
+echo "== an array task killed while it runs; then that task alone"
+job=$(sbatch_array 1-3 "$work/slurm-killed")
+kill_job "$work/slurm-killed"
+wait_job "$job"
+array_incomplete "$work/slurm-killed"
+wait_job "$(sbatch_array 2 "$work/slurm-killed")"
+array_check "$work/slurm-killed" 0
+
+echo "== array_job with xargs -P 3, the uniform grid"
+options="'Queries', $queries, 'Whole', true, 'Method', 1"
+seq 3 | (cd "$root" && env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-results" "$options")
+array_check "$work/xargs-results" 1
+echo "== a job of xargs -P killed while it runs; then that job alone"
+seq 3 | (cd "$root" && exec env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options") &
+xargs_pid=$!
+kill_job "$work/xargs-killed"
+if wait $xargs_pid; then echo "xargs ended well although job 2 was killed" >&2; exit 1; fi
+array_incomplete "$work/xargs-killed"
+echo 2 | (cd "$root" && env $home_env sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options")
+array_check "$work/xargs-killed" 1
+
+echo "== nothing left behind"
+cleanup
+trap - EXIT
+left=""
+for ns in $(ip netns list | awk '{ print $1 }'); do
+  case $ns in "$id"-*) left="$left namespace $ns;"; esac
+done
+[ ! -e "$work" ] || left="$left $work;"
+if ps -eo args= | grep -F "$work" | grep -v grep >/dev/null; then left="$left processes;"; fi
+if [ -n "$left" ]; then echo "left behind:$left" >&2; exit 1; fi
+echo "no namespace, process, pid file or log of this run left; $(($(date +%s) - started)) s in all"
 }
