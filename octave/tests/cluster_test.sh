@@ -23,7 +23,8 @@
 # the work folder removed, which the last check confirms.
 #   cluster_test.sh            the checks (make test-cluster)
 #   cluster_test.sh bench      the measurements of docs/cluster.md instead
-# BLEND_CLUSTER_QUERIES sets the number of queries of the checks.
+# BLEND_CLUSTER_QUERIES sets the number of queries (3e5 for the checks, 4e6
+# for the measurements).
 #
 # The whole script is one brace group, read before any of it runs.
 {
@@ -31,7 +32,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mode=${1:-check}
-queries=${BLEND_CLUSTER_QUERIES:-300000}
+if [ "$mode" = bench ]; then queries=${BLEND_CLUSTER_QUERIES:-4000000}; else queries=${BLEND_CLUSTER_QUERIES:-300000}; fi
 
 if [ "$(id -u)" != 0 ]; then
   echo "cluster_test.sh needs root (network namespaces, mounts, servers run as nobody)" >&2
@@ -136,10 +137,9 @@ head_octave() {
 }
 
 if [ "$mode" = bench ]; then
-  head_octave "cluster_bench ()" 1800
-  exit 0
-fi
-
+  echo "== the servers, measured"
+  head_octave "addpath ('$root/bench/cluster'); cluster_bench ($queries, 9)" 1800
+else
 echo "== the servers: three nodes, both methods, whole and reduced"
 head_octave "cluster_check ('servers', $queries)"
 echo "== a node without linblend fails the call"
@@ -170,6 +170,7 @@ watcher=$!
 head_octave "cluster_check ('dies', '$work/marks')" 60
 wait $watcher
 echo "the servers' checks took $(($(date +%s) - started)) s"
+fi
 # The servers' namespaces go before the scheduler's start.
 for i in 1 2 3 4; do
   ns_signal KILL "$id-node$i"
@@ -288,6 +289,32 @@ wait_job() {
     sleep 0.1
   done
 }
+if [ "$mode" = bench ]; then
+  # best_of <command>: the fastest wall time of 5 runs after a warm-up, in ms.
+  best_of() {
+    best=""
+    for r in 0 1 2 3 4 5; do
+      t0=$(date +%s%N)
+      eval "$1" >/dev/null
+      t=$((($(date +%s%N) - t0) / 1000000))
+      if [ $r -gt 0 ] && { [ -z "$best" ] || [ $t -lt "$best" ]; }; then best=$t; fi
+    done
+    echo "$best"
+  }
+  xargs_jobs() {  # xargs_jobs <jobs> <procs>
+    seq "$1" | (cd "$root" && env $home_env PROCS="$2" sh octave/array_jobs.sh "$1" "$work/bench-xargs" "$options")
+  }
+  echo "== array jobs, measured (fastest of 5 after a warm-up; wall time from start to the last file)"
+  for size in 3 "$queries"; do
+    options="'Queries', $size"
+    printf '%s queries in all:\n' "$size"
+    printf '  one job alone (octave-cli, pkg load, array_job)  %6d ms\n' "$(best_of "xargs_jobs 1 1")"
+    printf '  three jobs, xargs -P 3                             %6d ms\n' "$(best_of "xargs_jobs 3 3")"
+    printf '  three jobs one after another, xargs -P 1           %6d ms\n' "$(best_of "xargs_jobs 3 1")"
+    printf '  an array of three tasks under Slurm (sbatch to end) %5d ms\n' \
+      "$(best_of 'wait_job "$(sbatch_array 1-3 "$work/bench-slurm")"')"
+  done
+else
 t0=$(date +%s%N)
 wait_job "$(sbatch_array 1-3 "$work/slurm-results")"
 echo "an array of three tasks ran in $((($(date +%s%N) - t0) / 1000000)) ms"
@@ -313,6 +340,7 @@ if wait $xargs_pid; then echo "xargs ended well although job 2 was killed" >&2; 
 array_incomplete "$work/xargs-killed"
 echo 2 | (cd "$root" && env $home_env sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options")
 array_check "$work/xargs-killed" 1
+fi
 
 echo "== nothing left behind"
 cleanup
