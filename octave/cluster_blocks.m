@@ -34,8 +34,8 @@
 % The connections have no authentication and no encryption (Debian's
 % octave-parallel is built without TLS): use them on an isolated network.
 function [results, nodes, loaded] = cluster_blocks (hosts, block, blocks, varargin)
-  if (nargin < 3 || ! is_function_handle (block) || ! isscalar (blocks)
-      || blocks != fix (blocks) || blocks < 1)
+  if (nargin < 3 || ! (iscellstr (hosts) || isa (hosts, "pconnections"))
+      || ! is_function_handle (block) || ! isscalar (blocks) || blocks != fix (blocks) || blocks < 1)
     print_usage ();
   endif
   parser = inputParser ();
@@ -85,7 +85,7 @@ function [results, nodes, loaded] = cluster_blocks (hosts, block, blocks, vararg
   unwind_protect
     if (! isempty (package))
       for i = 1:numel (servers)
-        rfeval (guard, load_package, {{package}}, 1, [], c(servers(i)));
+        send (c, servers(i), names{i}, "loading the package", guard, load_package, {{package}});
       endfor
       for i = 1:numel (servers)
         [ok, host, value] = answer (c, servers(i), names{i}, timeout, "loading the package");
@@ -107,7 +107,7 @@ function [results, nodes, loaded] = cluster_blocks (hosts, block, blocks, vararg
         if (next > blocks)
           break;
         endif
-        rfeval (guard, block, {{next}, {blocks}}, 1, [], c(servers(i)));
+        send (c, servers(i), names{i}, sprintf ("block %d", next), guard, block, {{next}, {blocks}});
         busy(i) = next;
         next += 1;
       endfor
@@ -135,6 +135,16 @@ function [results, nodes, loaded] = cluster_blocks (hosts, block, blocks, vararg
       end_try_catch
     endif
   end_unwind_protect
+endfunction
+
+% Hands a node a function and its arguments (rfeval's); what names the
+% work in the message if that fails.
+function send (c, server, name, what, varargin)
+  try
+    rfeval (varargin{:}, 1, [], c(server));
+  catch e
+    error ("cluster_blocks:lost", "node %s (%s): the connection broke: %s", name, what, e.message);
+  end_try_catch
 endfunction
 
 % Waits until one of the connections c(index) has an answer, at most timeout

@@ -6,7 +6,8 @@
 % non-zero) and prints one line when it passes.
 %
 %   cluster_check ("servers", queries)     three nodes, both methods, whole and reduced
-%   cluster_check ("no_package", queries)  a node without linblend fails the call
+%   cluster_check ("netcellfun", queries)  docs/cluster.md's netcellfun form
+%   cluster_check ("no_package")           a node without linblend fails the call
 %   cluster_check ("dies", marks)          a node killed while it runs a block
 %   cluster_check ("freezes", marks)       a node that stops answering
 %   cluster_check ("array", folder, jobs, queries, method)   array_job's files
@@ -19,6 +20,8 @@ function cluster_check (what, varargin)
   switch (what)
     case "servers"
       check_servers (varargin{1}, x, y, block_queries, reduce);
+    case "netcellfun"
+      check_netcellfun (varargin{1}, x, y, block_queries, reduce);
     case "no_package"
       % node4 has the parallel package but not linblend.
       expect_refusal (@() cluster_blocks ({"node1", "node2", "node4"}, @(k, n) k, 3), ...
@@ -106,6 +109,37 @@ function check_servers (queries, x, y, block_queries, reduce)
     endfor
   endfor
   printf ("servers: node1, node2 and node3 each loaded linblend; both methods, whole and reduced, the same bits as one call\n");
+endfunction
+
+% The parallel package alone, as docs/cluster.md shows it: pconnect without
+% TLS, one process per node, an ErrorHandler that brings each node's message
+% back (first without linblend loaded there), reval of pkg load.
+function check_netcellfun (queries, x, y, block_queries, reduce)
+  pkg load parallel
+  c = pconnect ({"node1", "node2", "node3"}, struct ("use_tls", false));
+  unwind_protect
+    network_set (c, "nlocaljobs", 1);
+    bounds = round (linspace (0, queries, 4));
+    block = @(k) reduce (colblend (x, y, block_queries (bounds(k) + 1, bounds(k + 1))));
+    on_error = @(err, k) sprintf ("block %d: %s", k, err.message);
+    got = netcellfun (c, block, {1; 2; 3}, "UniformOutput", false, "ErrorHandler", on_error);
+    for k = 1:3
+      want = sprintf ("block %d: 'colblend' undefined", k);
+      if (! ischar (got{k}) || ! strncmp (got{k}, want, numel (want)))
+        error ("cluster_check:handler", "block %d without pkg load: %s, not the node's message (%s...)", k, disp (got{k}), want);
+      endif
+    endfor
+    reval ("pkg load linblend", c);
+    got = netcellfun (c, block, {1; 2; 3}, "UniformOutput", false, "ErrorHandler", on_error);
+    one_call = colblend (x, y, block_queries (1, queries));
+    for k = 1:3
+      same_bits (got{k}, reduce (one_call(bounds(k) + 1:bounds(k + 1), :)), sprintf ("netcellfun, block %d", k));
+    endfor
+  unwind_protect_cleanup
+    sclose (c);
+  end_unwind_protect
+  printf ("netcellfun: the nodes' own message without pkg load (%s); after reval of pkg load the same bits as one call\n", ...
+          "'colblend' undefined");
 endfunction
 
 function same_bits (got, want, what)

@@ -142,6 +142,8 @@ if [ "$mode" = bench ]; then
 else
 echo "== the servers: three nodes, both methods, whole and reduced"
 head_octave "cluster_check ('servers', $queries)"
+echo "== the parallel package alone: netcellfun with an ErrorHandler, reval of pkg load"
+head_octave "cluster_check ('netcellfun', $queries)"
 echo "== a node without linblend fails the call"
 head_octave "cluster_check ('no_package')"
 
@@ -353,4 +355,5 @@ done
 if ps -eo args= | grep -F "$work" | grep -v grep >/dev/null; then left="$left processes;"; fi
 if [ -n "$left" ]; then echo "left behind:$left" >&2; exit 1; fi
 echo "no namespace, process, pid file or log of this run left; $(($(date +%s) - started)) s in all"
+exit 0
 }
