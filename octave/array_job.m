@@ -32,8 +32,8 @@
 % "Whole", whole.
 %
 % Needs colblend: pkg load linblend first, or addpath of the build's octave/
-% folder. A Slurm array job runs it as
-%   octave-cli --eval "pkg load linblend; array_job ($SLURM_ARRAY_TASK_ID, $SLURM_ARRAY_TASK_COUNT, 'results')"
+% folder. octave/array_job.sbatch runs it as the tasks of a Slurm job array,
+% octave/array_jobs.sh with xargs -P.
 function file = array_job (job, jobs, folder, varargin)
   if (nargin < 3 || ! isscalar (jobs) || jobs != fix (jobs) || jobs < 1
       || ! isscalar (job) || job != fix (job) || job < 1 || job > jobs || ! ischar (folder))
