@@ -111,9 +111,9 @@ else
 endif
 
 # octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
-# which only these two targets install): every block the same bits as one
-# call. bench-parallel times it on PARALLEL_WORKERS workers as the README
-# reports.
+# which these two targets and the cluster ones install): every block the
+# same bits as one call. bench-parallel times it on PARALLEL_WORKERS workers
+# as the README reports.
 PARALLEL_PACKAGES := $(DEMO_PACKAGES) octave-parallel
 PARALLEL_WORKERS ?= 4
 PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \
