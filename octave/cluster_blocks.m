@@ -10,7 +10,7 @@
 %
 % hosts: a cell of host names, each running octave-pserver (started with
 % --no-auth, as a user other than root; docs/cluster.md), or connections that
-% pconnect made (these stay open). block: a function handle that a node calls
+% pconnect made (these stay open unless the call fails). block: a function handle that a node calls
 % as block (k, blocks) for k = 1..blocks; it should make or read its own
 % input and reduce its own result, so that little travels. Each free node
 % takes the next block. results{k} is what block k returned, nodes{k} the

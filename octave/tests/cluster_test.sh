@@ -330,10 +330,16 @@ array_incomplete "$work/slurm-killed"
 wait_job "$(sbatch_array 2 "$work/slurm-killed")"
 array_check "$work/slurm-killed" 0
 
-echo "== array_job with xargs -P 3, the uniform grid"
-options="'Queries', $queries, 'Whole', true, 'Method', 1"
+echo "== array_job with xargs -P 3, the uniform grid, each job reading its queries from a file"
+mkdir "$work/inputs"
+(cd "$work" && env $home_env timeout 60 $octave_here --eval "addpath ('$root/octave'); \
+  [~, ~, block_queries] = block_example (); bounds = round (linspace (0, $queries, 4)); \
+  for k = 1:3 queries = block_queries (bounds(k) + 1, bounds(k + 1)); \
+    save ('-binary', sprintf ('inputs/queries-%d.mat', k), 'queries'); endfor")
+options="'Input', '$work/inputs/queries-%d.mat', 'Whole', true, 'Method', 1"
 seq 3 | (cd "$root" && env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-results" "$options")
 array_check "$work/xargs-results" 1
+options="'Queries', $queries, 'Whole', true, 'Method', 1"
 echo "== a job of xargs -P killed while it runs; then that job alone"
 seq 3 | (cd "$root" && exec env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options") &
 xargs_pid=$!
