@@ -55,7 +55,10 @@ ns_signal() {  # ns_signal <signal> <namespace>
   pids=$(ns_pids "$2")
   if [ -n "$pids" ]; then kill -s "$1" $pids 2>/dev/null || true; fi
 }
+# The watchers that this script starts in the background, by id.
+watchers=""
 cleanup() {
+  for pid in $watchers; do kill -KILL "$pid" 2>/dev/null || true; done
   for ns in $namespaces; do ns_signal KILL "$ns"; done
   for ns in $namespaces; do
     n=0
@@ -162,6 +165,7 @@ watch_block() {
 echo "== node3 stops answering (its processes stopped) while it runs its block"
 watch_block STOP &
 watcher=$!
+watchers="$watchers $watcher"
 head_octave "cluster_check ('freezes', '$work/marks')" 60
 wait $watcher
 # Its processes go on and see the closed connection.
@@ -169,6 +173,7 @@ ns_signal CONT "$id-node3"
 echo "== node3 killed (every process of it) while it runs its block"
 watch_block KILL &
 watcher=$!
+watchers="$watchers $watcher"
 head_octave "cluster_check ('dies', '$work/marks')" 60
 wait $watcher
 echo "the servers' checks took $(($(date +%s) - started)) s"
@@ -303,16 +308,16 @@ if [ "$mode" = bench ]; then
     done
     echo "$best"
   }
-  xargs_jobs() {  # xargs_jobs <jobs> <procs>
+  bench_xargs() {  # bench_xargs <jobs> <procs>
     seq "$1" | (cd "$root" && env $home_env PROCS="$2" sh octave/array_jobs.sh "$1" "$work/bench-xargs" "$options")
   }
   echo "== array jobs, measured (fastest of 5 after a warm-up; wall time from start to the last file)"
   for size in 3 "$queries"; do
     options="'Queries', $size"
     printf '%s queries in all:\n' "$size"
-    printf '  one job alone (octave-cli, pkg load, array_job)  %6d ms\n' "$(best_of "xargs_jobs 1 1")"
-    printf '  three jobs, xargs -P 3                             %6d ms\n' "$(best_of "xargs_jobs 3 3")"
-    printf '  three jobs one after another, xargs -P 1           %6d ms\n' "$(best_of "xargs_jobs 3 1")"
+    printf '  one job alone (octave-cli, pkg load, array_job)  %6d ms\n' "$(best_of "bench_xargs 1 1")"
+    printf '  three jobs, xargs -P 3                             %6d ms\n' "$(best_of "bench_xargs 3 3")"
+    printf '  three jobs one after another, xargs -P 1           %6d ms\n' "$(best_of "bench_xargs 3 1")"
     printf '  an array of three tasks under Slurm (sbatch to end) %5d ms\n' \
       "$(best_of 'wait_job "$(sbatch_array 1-3 "$work/bench-slurm")"')"
   done
@@ -330,6 +335,13 @@ array_incomplete "$work/slurm-killed"
 wait_job "$(sbatch_array 2 "$work/slurm-killed")"
 array_check "$work/slurm-killed" 0
 
+# The workstation's jobs run in a namespace of their own (loopback alone),
+# so that the cleanup finds every one of them.
+new_ns "$id-xargs"
+xargs_jobs() {  # xargs_jobs <jobs> <folder>: the job numbers on standard input
+  (cd "$root" && exec nsenter --net="/run/netns/$id-xargs" env $home_env PROCS=3 \
+     sh octave/array_jobs.sh "$1" "$2" "$options")
+}
 echo "== array_job with xargs -P 3, the uniform grid, each job reading its queries from a file"
 mkdir "$work/inputs"
 (cd "$work" && env $home_env timeout 60 $octave_here --eval "addpath ('$root/octave'); \
@@ -337,16 +349,16 @@ mkdir "$work/inputs"
   for k = 1:3 queries = block_queries (bounds(k) + 1, bounds(k + 1)); \
     save ('-binary', sprintf ('inputs/queries-%d.mat', k), 'queries'); endfor")
 options="'Input', '$work/inputs/queries-%d.mat', 'Whole', true, 'Method', 1"
-seq 3 | (cd "$root" && env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-results" "$options")
+seq 3 | xargs_jobs 3 "$work/xargs-results"
 array_check "$work/xargs-results" 1
 options="'Queries', $queries, 'Whole', true, 'Method', 1"
 echo "== a job of xargs -P killed while it runs; then that job alone"
-seq 3 | (cd "$root" && exec env $home_env PROCS=3 sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options") &
+seq 3 | xargs_jobs 3 "$work/xargs-killed" &
 xargs_pid=$!
 kill_job "$work/xargs-killed"
 if wait $xargs_pid; then echo "xargs ended well although job 2 was killed" >&2; exit 1; fi
 array_incomplete "$work/xargs-killed"
-echo 2 | (cd "$root" && env $home_env sh octave/array_jobs.sh 3 "$work/xargs-killed" "$options")
+echo 2 | xargs_jobs 3 "$work/xargs-killed"
 array_check "$work/xargs-killed" 1
 fi
 
