@@ -111,9 +111,9 @@ else
 endif
 
 # octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
-# which only these two targets install): every block the same bits as one
-# call. bench-parallel times it on PARALLEL_WORKERS workers as the README
-# reports.
+# which these two targets and the cluster ones install): every block the
+# same bits as one call. bench-parallel times it on PARALLEL_WORKERS workers
+# as the README reports.
 PARALLEL_PACKAGES := $(DEMO_PACKAGES) octave-parallel
 PARALLEL_WORKERS ?= 4
 PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \
@@ -133,6 +133,27 @@ bench-parallel: PARALLEL_ARGS = $(PARALLEL_WORKERS), 4e6, 9
 bench-parallel: deps-parallel
 	$(call quiet_build,the parallel example,OFF)
 	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
+
+# docs/cluster.md's two forms on simulated machines (needs root): the
+# parallel package's servers on three nodes (network namespaces with host
+# names and hosts files of their own, servers as nobody) and array_job under
+# a Slurm started for the run and under xargs -P, each checked bit for bit
+# against one call, with a node killed or stopped in the middle of a run; it
+# leaves no namespace, process or file behind. bench-cluster measures what
+# docs/cluster.md reports. Neither needs the CMake build: the nodes load the
+# package, built from the tree and installed once.
+CLUSTER_PACKAGES := make g++ octave $(OCTAVE_DEV) octave-parallel slurm-wlm munge iproute2
+
+.PHONY: deps-cluster test-cluster bench-cluster
+
+deps-cluster:
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(CLUSTER_PACKAGES)"
+
+test-cluster: deps-cluster
+	sh octave/tests/cluster_test.sh
+
+bench-cluster: deps-cluster
+	sh octave/tests/cluster_test.sh bench
 
 # Every suite and the package on the Octave of newer Debian releases (9.4 in
 # Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in

@@ -24,12 +24,9 @@
 % their own, and every job hands them this process's path and folder, so
 % they find colblend where this process does.
 %
-% On a cluster the pattern is the same: install linblend and parallel on
-% every node, start pserver there, connect with pconnect and call netcellfun
-% with a block function that runs pkg load linblend before its first call
-% (a function file on every node: the servers have paths of their own, and
-% netcellfun does not send this one); or give each block to a job of your
-% own scheduler and keep its result where it is made.
+% On more than one machine: cluster_blocks (the parallel package's servers,
+% one per node) and array_job with array_combine (a batch scheduler's array
+% jobs); docs/cluster.md tells how.
 function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
   % A worker that cannot find colblend fails with no more than "execution
   % error", so both needs are checked here first.
@@ -43,28 +40,17 @@ function parallel_blocks (workers = 4, queries = 4e6, rounds = 0)
   endif
   pkg load parallel
 
-  % A table of 1000 edges 0.5 apart and 8 columns.
-  n = 1000;
-  columns = 8;
-  x = 0.5 * (0:n - 1)';
-  y = reshape (sin (0.001 * (0:n * columns - 1)), n, columns);
-
-  % One block of queries per worker, given by its first and last index: the
-  % worker makes its queries itself (as it would read its own file), so that
-  % no large input travels either. The queries spread from -10 to 510 in no
-  % order (both ends extrapolated), each the same wherever it is made. The
+  % The table and the queries of block_example: one block of queries per
+  % worker, given by its first and last index. The worker makes its queries
+  % itself (as it would read its own file), so that no large input travels
+  % either, and reduces its block's result (reduce: 3-by-8 per block). The
   % table goes to the workers inside the function handles; a worker runs
   % what the handles hold, and cannot see this file's subfunctions.
-  block_queries = @(first, last) -10 + 520 * mod ((first:last)' * 0.6180339887498949, 1);
+  [x, y, block_queries, reduce] = block_example ();
   bounds = round (linspace (0, queries, workers + 1));
   first = num2cell (bounds(1:end - 1) + 1);
   last = num2cell (bounds(2:end));
-  printf ("colblend on %d workers, %d queries in %d blocks, %d columns\n", workers, queries, workers, columns);
-
-  % What each worker does with its block's result: reduce it to the sum, the
-  % least and the largest value of each column (3-by-8), so that 192 bytes
-  % come back in place of 8 bytes per query and column.
-  reduce = @(r) [sum(r, 1); min(r, [], 1); max(r, [], 1)];
+  printf ("colblend on %d workers, %d queries in %d blocks, %d columns\n", workers, queries, workers, columns (y));
   options = {"UniformOutput", false, "VerboseLevel", 0};
 
   for method = {int32(0), int32(1)}        % the search, the uniform grid
