@@ -23,7 +23,8 @@
 %   The result YI is m-by-d2 (or m-by-d2-by-d3), one row per query, for
 %   a row XI too. One output only.
 %
-%   Methods (METHOD, an int32; a double 1 or a text is refused):
+%   Methods (METHOD is an int32 array, its first element read; a double 1
+%   or a text is refused):
 %     (none)    bisection search: right for every accepted X.
 %     int32(1)  uniform grid: the segment from X(1) and X(2) - X(1), with
 %               one division. The fast path, exact only for exactly equal

@@ -33,7 +33,7 @@
 %     'spline', 'nearest', 'pchip', 'cubic', 'previous', 'next',
 %     'makima' (any case, also after '*'): refused; use interp1.
 %     any other text ('linear', 'EQUI', ' equi'): the search.
-%   A fourth input that is not a char array is refused.
+%   Of four inputs, a fourth that is not a char array is refused.
 %
 %   Differences from interp1 (X, Y, XI, "linear", "extrap"):
 %     - XI = Inf or -Inf gives NaN, unless the end segment's two values
