@@ -101,6 +101,7 @@ ifeq ($(VERBOSE),1)
 else
 	@echo "Running $$(ctest --test-dir $(BUILD) -N | sed -n 's/^Total Tests: //p') tests:" \
 	  "ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)"
+	@echo "(quiet until the summary, a minute or more with two jobs: the package, MEX and valgrind tests take longest)"
 	@log=$$(mktemp); \
 	if ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) >"$$log" 2>&1; then \
 	  sed -n '/tests passed/,$$p' "$$log"; rm -f "$$log"; \
@@ -113,7 +114,7 @@ endif
 # octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
 # which these two targets and the cluster ones install): every block the
 # same bits as one call. bench-parallel times it on PARALLEL_WORKERS workers
-# as the README reports.
+# as docs/cluster.md reports.
 PARALLEL_PACKAGES := $(DEMO_PACKAGES) octave-parallel
 PARALLEL_WORKERS ?= 4
 PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \

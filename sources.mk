@@ -5,7 +5,8 @@
 # the one list that every build recipe reads. CMake reads it through
 # cmake/blend_sources.cmake, the package's Makefile includes it,
 # octave/build_mex.m and octave/package/make_package.sh parse it, and
-# octave/tests/matlab_recipe.sh holds the README's MATLAB commands to it.
+# octave/tests/matlab_recipe.sh holds the MATLAB commands of docs/matlab.md
+# to it.
 # tests/check_layers.sh fails when a .cpp file under shared/, colblend/ or
 # vecblend/ is missing here, or a file named here is missing.
 #

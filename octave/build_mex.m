@@ -17,9 +17,9 @@
 %   each MEX file, where MATLAB's help finds it (the MEX file runs, since it
 %   takes precedence over a .m file of the same name in the same folder).
 %
-%   The README's section "MATLAB" lists the same commands, file by file, for
-%   Linux and macOS (GCC or Clang), Windows with MinGW-w64 and Windows with
-%   MSVC. The files and the AVX2 path's flags come from the project's source
+%   docs/matlab.md lists the same commands, file by file, for Linux and
+%   macOS (GCC or Clang), Windows with MinGW-w64 and Windows with MSVC. The
+%   files and the AVX2 path's flags come from the project's source
 %   list, sources.mk. On x86-64 the AVX2 path (BLEND_AVX2_SOURCES) is compiled
 %   on its own with BLEND_AVX2_FLAGS (/arch:AVX2 with MSVC), never with fma,
 %   and the dispatch is built with -DBLEND_HAVE_AVX2=1 so that it runs

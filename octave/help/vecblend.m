@@ -1,156 +1,79 @@
 % Copyright (c) 2026, The colblend and vecblend authors
 % SPDX-License-Identifier: BSD-3-Clause
 
-% VECBLEND  Piecewise-linear interpolation and linear extrapolation of one vector.
+% VECBLEND  Linear interpolation and extrapolation of one vector of values.
 %
 %   YI = vecblend (X, Y, XI)
 %   YI = vecblend (X, Y, XI, 'equi')
 %
-%   Interpolates the values Y, given at the edges X, at every element of the
-%   query array XI. A query before the first edge or beyond the last one is
-%   extended along the first or the last segment (linear extrapolation).
-%   For finite queries within the edges and a few segment widths beyond
-%   them, on strictly rising or falling edges, that is what
-%   interp1 (X, Y, XI, "linear", "extrap") gives, up to rounding in the
-%   last bits. Far outside the edges, with NaN or Inf values, on steps and
-%   on unsorted edges the two differ, as listed below.
+%   Interpolates the values Y, given at the edges X, at every element of
+%   XI, and extends the first and the last segment beyond the edges (linear
+%   extrapolation). For finite queries on strictly rising or falling edges
+%   that is interp1 (X, Y, XI, "linear", "extrap") up to rounding in the
+%   last bits. Every value is Y(k)*w + Y(k+1)*(1 - w),
+%   w = 1 - (q - X(k))/(X(k+1) - X(k)), each operation rounded once: the
+%   same bits on every machine. For a table of columns, see colblend.
 %
-%   Which function, which method:
-%     one vector of values                      vecblend (X, Y, XI)
-%     a table, one row per edge (n-by-d2 or     colblend (X, Y, XI)
-%       n-by-d2-by-d3), all columns at once
-%     edges exactly equally spaced, such as     add 'equi' here, int32 (1)
-%       0:n-1 or integer time stamps            in colblend: the fast path
-%     unequal, nearly equal (linspace, 0:0.1:1) leave METHOD out: the
-%       measured time stamps (datenum, POSIX    search is right for all
-%       seconds) or repeated edges
-%     nearest, spline, pchip, or NaN outside    interp1
-%       the edges instead of extrapolation
+%   Inputs (real, full double arrays):
+%     X   edges, a row or column of n >= 2 values: rising (X(2) > X(1),
+%         repeats allowed after that) or strictly falling. NaN edges are
+%         refused in falling X and make any result unreliable in rising X.
+%     Y   at least n values, in any orientation (at most one dimension
+%         above 1; a matrix is refused); values after Y(n) are ignored.
+%     XI  queries, an array of any shape, empty included.
+%   The result YI has the size of XI. One output only.
 %
-%   Inputs (X, Y and XI are real, full double arrays):
-%     X       edge vector: a row or column of n >= 2 values. Either rising
-%             (X(2) > X(1), no later value below its predecessor; repeated
-%             values are allowed after the first pair) or strictly falling.
-%     Y       value vector of at least n values: a row, a column, or any
-%             array with at most one dimension above 1. Only Y(1:n) are
-%             used; values after them are ignored. A matrix is refused: use
-%             colblend for a table.
-%     XI      query array of any shape, empty included.
-%     METHOD  optional text (a char array; in MATLAB a string "equi" is
-%             refused), read only when it is exactly the fourth and last
-%             input:
-%               (none)    bisection search, the safe default: right for
-%                         every accepted X.
-%               'equi'    uniform grid (trailing blanks allowed): the segment
-%                         is found with one division from X(1) and the
-%                         spacing X(2) - X(1). The fast path; exact only
-%                         when the edges are exactly equally spaced (see
-%                         below).
-%               interp1's names of other interpolations ('spline',
-%                         'nearest', 'pchip', 'cubic', 'previous', 'next',
-%                         'makima', in any case, also with a leading '*')
-%                         are refused: use interp1 for those.
-%               any other text: the search. 'linear', 'EQUI' and
-%                         ' equi' all give the linear interpolation of the
-%                         search.
-%             With three inputs, or five and more, the search is used. A
-%             fourth input that is not a text is refused.
+%   Methods (the fourth input, read only when there are exactly four):
+%     (none)    bisection search: right for every accepted X.
+%     'equi'    uniform grid (trailing blanks allowed): the segment from
+%               X(1) and X(2) - X(1), with one division. The fast path,
+%               exact only for exactly equal spacing; on other edges
+%               (linspace, measured time stamps) it may take a
+%               neighbouring segment. If in doubt, leave it out.
+%     'spline', 'nearest', 'pchip', 'cubic', 'previous', 'next',
+%     'makima' (any case, also after '*'): refused; use interp1.
+%     any other text ('linear', 'EQUI', ' equi'): the search.
+%   Of four inputs, a fourth that is not a char array is refused.
 %
-%   Output (one only):
-%     YI      an array of XI's size: YI(j) is the value at XI(j).
+%   Differences from interp1 (X, Y, XI, "linear", "extrap"):
+%     - XI = Inf or -Inf gives NaN, unless the end segment's two values
+%       have opposite signs; interp1 gives Inf or -Inf unless it is flat.
+%     - On a step, X(k) == X(k+1), the query X(k) gives Y(k), interp1
+%       Y(k+1): X = [0 1 1 2], Y = [0; 1; 5; 6] and XI = 1 give 1 here
+%       and 5 from interp1.
+%     - A repeated last edge gives NaN at and beyond it; interp1 extends
+%       the segment before it.
+%     - A NaN in Y gives NaN in the two segments beside it in both, but a
+%       query on an edge takes the segment below: X = 0:5 and
+%       Y = [1; 2; NaN; 4; 5; 6] give 2 and NaN at XI = 1 and 3 here, NaN
+%       and 4 from interp1.
+%     - Unsorted X is refused; interp1 sorts it.
+%     - Far outside the edges the blend cancels: the error grows to about
+%       |w| * eps * max (|Y(k)|, |Y(k+1)|); interp1 stays within 1 ulp.
+%     - The uniform grid on unequal edges is not the interpolation of the
+%       data: on X = [0 1 3 7] the query 2 falls in the segment 3 to 7.
 %
-%   Every value is Y(k)*w + Y(k+1)*(1 - w), w = 1 - (q - X(k))/(X(k+1) - X(k)),
-%   each operation rounded once (no fused multiply-add), so results are the
-%   same bit for bit on every machine and for both methods' code paths.
-%
-%   Where vecblend differs from interp1 (X, Y, XI, "linear", "extrap"):
-%     - Queries Inf and -Inf give NaN, unless the two values of the end
-%       segment they extend have opposite signs (then Inf or -Inf, as from
-%       interp1); interp1 gives Inf or -Inf wherever that segment is not
-%       flat. A NaN query gives NaN in both.
-%     - A repeated interior edge, X(k) == X(k+1), is a step: a query below
-%       it uses the segment before, a query above it the segment after,
-%       and a query exactly on it gives the value before the step, Y(k)
-%       (the limit from below, interp1's "left" value), where interp1
-%       gives the value after it, Y(k+1), unless given "left". With X = [0 1 1 2] and Y = [0 1 5 6], the query 1 gives 1
-%       here and 5 from interp1; 1.5 gives 5.5 from both. With 'equi' (for
-%       which such edges are not equally spaced anyway) the queries that
-%       land in the step's zero-width segment give NaN.
-%     - A repeated last edge, X(n-1) == X(n), as a duplicated final time
-%       stamp gives: the last segment has zero width, so every query at or
-%       beyond X(n) gives NaN, with both methods; interp1 extends the
-%       segment before it. Drop the duplicate.
-%     - NaN or Inf values in Y: queries in the two segments beside such a
-%       value give NaN (or Inf) in both, but the edges at their far ends
-%       are taken differently. A query exactly on an edge of rising X uses
-%       the segment below it, so with X = 0:5 and Y = [1 2 NaN 4 5 6] the
-%       query 3 gives NaN here and 4 from interp1, and the query 1 gives 2
-%       here and NaN from interp1. Remove or fill such values first.
-%     - Unsorted X is refused (monotonicity error); interp1 sorts it.
-%       Sort first: [X, i] = sort (X); Y = Y(i).
-%     - Far extrapolation loses digits: the blend Y(k)*w + Y(k+1)*(1 - w)
-%       cancels when |w| is large, so the error grows to about
-%       |w| * eps * max (|Y(k)|, |Y(k+1)|). With Y(1) = 80.33 and
-%       Y(2) = Y(1) + 2^-7, the query 1000 segment widths before X(1) is
-%       341 ulp from the exact line and 5,750 widths before it 5,462 ulp;
-%       interp1 (Y(k) + slope * (q - X(k))) stays within the last bit.
-%     - 'equi' on unequally spaced edges: not the interpolation of the data
-%       (see below and the example); interp1 has no such mode.
-%
-%   Edge vectors, queries and methods that need care:
-%     - Repeated first edge, X(1) == X(2): refused (monotonicity error).
-%     - NaN edges: refused in a falling X, accepted in a rising one, but
-%       the results are then unreliable: queries in the segments next to an
-%       interior NaN give NaN, and a NaN first or last edge turns the
-%       search around, giving NaN or values from other segments anywhere.
-%       Remove NaN edges first.
-%     - The uniform grid is exact only for exactly equal spacing, every
-%       X(k) equal to X(1) + (k-1)*(X(2) - X(1)). For other edges it still
-%       takes the segment from X(1) and X(2) - X(1) and extends that
-%       segment's line (see the example). Edges that are only nearly
-%       equally spaced (linspace, 0:0.1:1, measured time stamps) may put a
-%       query close to an edge into the neighbouring segment. When in doubt,
-%       leave METHOD out. Measured time stamps are never exactly
-%       equally spaced: their spacing X(2) - X(1) is itself rounded (about
-%       4e-7 relative for 10 s datenum stamps, 1e-6 for POSIX seconds at
-%       100 Hz), and the grid's position drifts by that error times the
-%       number of segments: a few thousandths of a width over a day of
-%       10 s datenum stamps, a third of a width over an hour of POSIX
-%       seconds at 100 Hz. Queries that close to an edge go into the
-%       neighbouring segment; on values near 80 with a jitter of 0.5
-%       between samples that is 0.002 from interp1 after a day. Leave
-%       METHOD out for time stamps.
-%
-%   Errors (identifier, when):
+%   Errors (identifier: when):
 %     MATLAB:vecblend:nargin        fewer than 3 inputs
-%     MATLAB:vecblend:nargout       more than 1 output requested
-%     MATLAB:vecblend:inputType     X, Y or XI not a real, full double array
-%                                   (the message names its class, sparse
-%                                   or complex, and the conversion)
-%     MATLAB:vecblend:edgeShape     X not a row or column of at least 2 values
-%                                   (the message gives the size of X)
-%     MATLAB:vecblend:valueShape    Y with more than one dimension above 1
-%                                   (a table: use colblend; the message
-%                                   gives the size of Y)
-%     MATLAB:vecblend:valueCount    Y with fewer values than X (the message
-%                                   gives both counts)
-%     MATLAB:vecblend:methodType    exactly four inputs and the fourth is not
-%                                   a text
-%     MATLAB:vecblend:unsupportedMethod  the fourth of four inputs names
-%                                   another interpolation ('spline', ...)
+%     MATLAB:vecblend:nargout       more than 1 output
+%     MATLAB:vecblend:inputType     X, Y or XI not a real, full double
+%     MATLAB:vecblend:edgeShape     X not a vector of at least 2 values
+%     MATLAB:vecblend:valueShape    Y with two dimensions above 1
+%     MATLAB:vecblend:valueCount    Y with fewer values than X
+%     MATLAB:vecblend:methodType    a fourth input that is not a text
+%     MATLAB:vecblend:unsupportedMethod  'spline' and the like
 %     MATLAB:vecblend:tooLarge      a dimension of 2^31 or more
-%     MATLAB:colblend:monotonicity  X neither rising nor strictly falling:
-%                                   "Edge vector must be monotonically
-%                                   non-decreasing" (the same identifier as
-%                                   colblend)
-%   No result is created when an error is raised.
+%     MATLAB:colblend:monotonicity  X neither rising nor strictly falling
+%   Each message says what was given; nothing is created on an error.
 %
-%   Example:
+%   Examples:
 %     x = [0 1 3 7];  y = [10 20 45 30];
-%     vecblend (x, y, 2)            % 32.5, the search: right for any X
-%     vecblend (x, y, 2, 'equi')    % 48.75: the grid 0:1:3 is assumed, so
-%                                   % 2 falls in segment 3, from 3 to 7
-%     vecblend (0:4, (0:4).^2, 2.5, 'equi')   % 6.5: equal spacing, the
-%                                             % same as the search
+%     vecblend (x, y, [-1 2 8])      % [0 32.5 26.25]
+%     interp1 (x, y, [-1 2 8], "linear", "extrap")   % the same
+%     vecblend (x, y, 2, 'equi')     % 48.75: X is not equally spaced
+%
+%     vecblend (x, y', [0.5 2.5])    % 1-by-2, the shape of XI: [15 38.75]
+%     interp1 (x, y', [0.5 2.5])     % 1-by-2 as well
+%     colblend (x, y', [0.5 2.5])    % 2-by-1: one row per query
 %
 %   See also colblend, interp1.

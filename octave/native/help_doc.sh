@@ -20,7 +20,10 @@
 # the upper-case arguments as @var), the first sentence without the name in
 # front (which lookfor shows), the body's prose paragraphs as Texinfo text
 # and its laid-out ones (tables, lists, examples) as @example blocks, so
-# that they keep their columns, and @seealso.
+# that they keep their columns, and @seealso. Octave indents an @example
+# five columns more than text, so a laid-out line of HELP.m shows six
+# columns wider than it is written: 74 columns there fill 80 in `help`
+# (which the octave_help test holds).
 set -eu
 help=${1:?usage: help_doc.sh HELP.m MACRO}
 macro=${2:?usage: help_doc.sh HELP.m MACRO}

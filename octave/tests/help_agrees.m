@@ -6,8 +6,10 @@
 % sentence without the name in front (what lookfor shows, and "extrapolation"
 % in it, so that lookfor finds the module by either word), and the body and
 % "See also" word for word once rendered. The help file itself stays plain
-% text with MATLAB's first line, for the MEX files. Returns the number of
-% failures.
+% text with MATLAB's first line, for the MEX files. Both read as Octave users
+% read interp1's: `help <name>` under 100 lines, none of them wider than 80
+% columns but Octave's first, which names the file wherever it is installed,
+% and so the help file's lines too. Returns the number of failures.
 function failures = help_agrees (oct_dir, help_dir, modules)
   addpath (oct_dir);
   failures = 0;
@@ -32,6 +34,11 @@ function failures = help_agrees (oct_dir, help_dir, modules)
     rendered = __makeinfo__ (text, "plain text");
     sentence = get_first_help_sentence (name, 1024);
     flat = @(s) regexprep (strtrim (s), '\s+', " ");
+    shown = regexp (evalc (["help " name]), '\n', "split");
+    if (isempty (shown{end}))
+      shown(end) = [];
+    endif
+    file_width = max (cellfun (@numel, regexp (fileread (fullfile (help_dir, [name ".m"])), '\n', "split")));
     checks = {
       "the .oct's help is Texinfo",           strcmp(format, "texinfo")
       "the help file is plain text",          strcmp(plain_format, "plain text")
@@ -40,10 +47,14 @@ function failures = help_agrees (oct_dir, help_dir, modules)
       "first sentence says extrapolation",    ! isempty(strfind(sentence, "extrapolation"))
       "a usage line per usage",               numel(strfind(rendered, [" -- "])) == numel(usage)
       "the body, word for word",              ! isempty(strfind(flat(rendered), flat(body)))
+      "help under 100 lines",                 numel(shown) < 100
+      "help within 80 columns",               all(cellfun(@numel, shown(2:end)) <= 80)
+      "help file within 80 columns",          file_width <= 80
     };
     for i = 1:rows (checks)
       if (! checks{i, 2})
-        printf ("FAIL help %s: %s\n", name, checks{i, 1});
+        printf ("FAIL help %s: %s (%d lines, widest %d)\n", name, checks{i, 1}, ...
+                numel (shown), max (cellfun (@numel, shown(2:end))));
         failures += 1;
       endif
     endfor

@@ -9,15 +9,16 @@
 # (kernel_path_check.sh). On x86-64 their machine code must keep AVX2 code in
 # the AVX2 path's functions (tests/check_isa_separation.sh), and with
 # BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
-# worked examples and the golden table run once more under it. The README's
-# by-hand commands for x86-64 must name the same source files as the script
-# compiles, no more and no fewer.
+# worked examples and the golden table run once more under it. The by-hand
+# commands for x86-64 in docs/matlab.md must name the same source files as
+# the script compiles, no more and no fewer.
 #   matlab_recipe.sh <octave-cli> [<gdb>]
 set -eu
 octave=$1
 gdb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+recipe="$root/docs/matlab.md"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,22 +53,22 @@ echo "the modules that build_mex built give the worked examples' results"
 { echo octave/host_binding.cpp
   sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
 } | sort -u > "$work/script_sources"
-# The code block after the line that opens the README's recipe for x86-64.
+# The code block after the line that opens the recipe for x86-64.
 awk '/^Linux and macOS on x86-64/ { found = 1 }
      found && /^```/ { fences++; next }
-     found && fences == 1 { print }' "$root/README.md" |
+     found && fences == 1 { print }' "$recipe" |
   tr ' ' '\n' | grep '\.cpp$' | sort -u > "$work/readme_sources"
 if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
-  echo "the README's MATLAB commands and build_mex.m name different sources:"
+  echo "the MATLAB commands of docs/matlab.md and build_mex.m name different sources:"
   diff "$work/script_sources" "$work/readme_sources" || true
   exit 1
 fi
-# The AVX2 path's flags, as the source list gives them, on the README's
-# command that compiles it.
+# The AVX2 path's flags, as the source list gives them, on the command that
+# compiles it.
 avx2_flags=$(sed -n 's/^BLEND_AVX2_FLAGS *:= *//p' "$root/sources.mk")
-if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$root/README.md"; then
-  echo "the README's MATLAB command for the AVX2 path lacks the flags of sources.mk: $avx2_flags"
+if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$recipe"; then
+  echo "the MATLAB command for the AVX2 path in docs/matlab.md lacks the flags of sources.mk: $avx2_flags"
   exit 1
 fi
-echo "the README's MATLAB commands name the sources that build_mex compiles"
+echo "the MATLAB commands of docs/matlab.md name the sources that build_mex compiles"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "addpath('$out')" "$out" "$work"; fi

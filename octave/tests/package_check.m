@@ -6,7 +6,8 @@
 % their help, pass their self-tests (test <name>, pkg test), run their
 % demos (demo <name>), their end-to-end tests and the golden table, built
 % this time by mkoctfile with the package's Makefile; citation and news
-% come from the installed package. Returns the number of failures.
+% come from the installed package, and pkg describe names no address.
+% Returns the number of failures.
 function failures = package_check (install_root, modules)
   failures = 0;
   for i = 1:numel (modules)
@@ -52,6 +53,14 @@ function failures = package_check (install_root, modules)
   changes = evalc ("news linblend");
   if (isempty (strfind (changes, ["linblend " info{1}.version])))
     printf ("FAIL news linblend:\n%s\n", changes);
+    failures += 1;
+  endif
+  % The package has no address: what pkg describe gives as its repository
+  % and bug tracker (Octave 11 fills in packages.octave.org where
+  % DESCRIPTION has no Url: or Tracker:) is DESCRIPTION's word, no address.
+  described = evalc ("pkg describe -verbose linblend");
+  if (! isempty (strfind (described, "://")) || ! isempty (strfind (described, "octave.org")))
+    printf ("FAIL pkg describe -verbose linblend gives an address:\n%s\n", described);
     failures += 1;
   endif
   % How to cite it, from the installed CITATION, for this version.
