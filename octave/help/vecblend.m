@@ -23,7 +23,7 @@
 %     XI  queries, an array of any shape, empty included.
 %   The result YI has the size of XI. One output only.
 %
-%   Methods (the fourth input, read only when there are exactly four):
+%   Methods (the fourth input; with five or more inputs, the search):
 %     (none)    bisection search: right for every accepted X.
 %     'equi'    uniform grid (trailing blanks allowed): the segment from
 %               X(1) and X(2) - X(1), with one division. The fast path,
@@ -31,7 +31,8 @@
 %               (linspace, measured time stamps) it may take a
 %               neighbouring segment. If in doubt, leave it out.
 %     'spline', 'nearest', 'pchip', 'cubic', 'previous', 'next',
-%     'makima' (any case, also after '*'): refused; use interp1.
+%     'makima', 'v5cubic' (any case, also after blanks and '*', also
+%     with five inputs): refused; use interp1.
 %     any other text ('linear', 'EQUI', ' equi'): the search.
 %   Of four inputs, a fourth that is not a char array is refused.
 %
