@@ -205,11 +205,12 @@ public:
         return narrow_window<L, Rising>(x_, q, c, window_places_ - half);
     }
 
-    // Table entry the group of queries q will read, fetched ahead of it.
-    BLEND_ALWAYS_INLINE void prefetch(vec q) const
+    // The table entries that the group of queries at q (aligned) will read,
+    // fetched ahead of it.
+    BLEND_ALWAYS_INLINE void prefetch(const double* q) const
     {
         std::int32_t b[L::width];
-        L::store_index(b, bucket(q));
+        L::store_index(b, bucket(L::load_aligned(q)));
         for (int j = 0; j < L::width; ++j) blend_prefetch(entries_ + 2 * b[j]);
     }
 

@@ -155,7 +155,7 @@ public:
 
     // The grid holds no table; its probes read the edges, which the caches
     // keep close.
-    BLEND_ALWAYS_INLINE void prefetch(vec) const {}
+    BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
 
 private:
     const double* x_;

@@ -17,8 +17,9 @@
 //   group(v)                    the 0-based left edge of each of the
 //                               Lanes::width queries in v, each equal to
 //                               segment() - 1 of that lane's query;
-//   prefetch(v)                 fetches what group(v) will read first, a
-//                               few groups ahead of it (it changes nothing).
+//   prefetch(q)                 fetches what group() of the Lanes::width
+//                               queries at q (aligned) will read first, a few
+//                               groups ahead of it; it changes nothing.
 // has_group<Locator> tells which. Every lane goes through its own query's
 // operations: a locator changes how many queries share an instruction, never
 // a segment.
@@ -90,7 +91,7 @@ public:
         return L::truncate(limited);                       // k - 1, the 0-based left edge
     }
 
-    BLEND_ALWAYS_INLINE void prefetch(vec) const {}
+    BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
 
     BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
                                           std::int32_t* left) const
@@ -147,7 +148,7 @@ public:
         return L::truncate(L::max(L::min(c, last_left_lanes_), zero_lanes_));
     }
 
-    BLEND_ALWAYS_INLINE void prefetch(vec q) const { brackets_.prefetch(q); }
+    BLEND_ALWAYS_INLINE void prefetch(const double* q) const { brackets_.prefetch(q); }
 
     BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
                                           std::int32_t* left) const

@@ -103,7 +103,7 @@ void interpolate_groups(const Locator& locator, const double* x, const double* y
     }
     // end - j counts down, so no index passes end, which may be 2^31 - 1.
     for (std::int32_t j = begin; j < end; j += W) {
-        if (end - j > 3 * W) locator.prefetch(Lanes::load_aligned(xi + j + 3 * W));
+        if (end - j > 3 * W) locator.prefetch(xi + j + 3 * W);
         vec q2 = q1;
         index left2 = left1;
         if (end - j > 2 * W) {

@@ -94,7 +94,7 @@ public:
         if (queries * tuning::nan_pass_ratio < n || !sorted || !edges_free_of_nan<Lanes>(x, n))
             return;
         // A grid window costs its probes and the guess, about one step.
-        const std::uint32_t places = grid_.check(x, n, rising_);
+        const std::uint32_t places = queries < tuning::grid_queries ? 0 : grid_.check(x, n, rising_);
         if (places != 0 && window_steps(places) + 1 < steps_) {
             order_ = probe_order::grid;
             return;

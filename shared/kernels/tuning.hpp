@@ -56,6 +56,10 @@ constexpr int bracket_overhead_steps = 2;
 // less than half a spacing need two.
 constexpr std::uint32_t grid_places = 4;
 
+// A call of fewer queries keeps the bisection: the grid's check reads every
+// edge, which a handful of queries on a few edges does not earn back.
+constexpr std::int64_t grid_queries = 16;
+
 // --- blocks of queries over every column (many_columns.hpp) ---
 
 // Queries located before any of them is blended: enough that the probes and
