@@ -300,7 +300,7 @@ struct grid_case {
 // The grid's check on edges at, near and off their grid: it vouches only
 // where every window holds its counts, which the locator tests then hold to
 // find_interval.
-TEST(GridGuess, CheckVouchesOnlyForEdgesNearTheirGrid)
+TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
 {
     std::vector<double> linspace(1001), jittered(1001), back(1001), ahead(1001), falling(1001);
     for (int i = 0; i <= 1000; ++i) {

@@ -50,7 +50,7 @@ struct grid_guess {
     double first = 0;   // x(1)
     double scale = 0;   // (n - 1) / (x(n) - x(1))
     double top = 0;     // the last guess, n - 1
-    double cap = 0;     // the highest window start, n + 1 - places
+    double cap = 0;     // the highest window start, n + 1 - places: 0..top
     std::uint32_t places = 0;
 
     // Checks the n edges of x, sorted as `rising` says and free of NaN;
@@ -130,26 +130,25 @@ public:
           places_(grid.places),
           first_lanes_(L::broadcast(grid.first)),
           scale_lanes_(L::broadcast(grid.scale)),
-          top_lanes_(L::broadcast(grid.top)),
+          cap_lanes_(L::broadcast(grid.cap)),
           zero_lanes_(L::broadcast(0.0)),
           shift_lanes_(L::broadcast(whole_number_shift)),
-          shift_and_one_lanes_(L::broadcast(whole_number_shift + 1)),
-          cap_less_one_lanes_(L::broadcast(grid.cap - 1))
+          shift_and_one_lanes_(L::broadcast(whole_number_shift + 1))
     {
     }
 
     // The count of edges on the near side of q, less one: the 0-based index
-    // of the last such edge, -1 for none. grid_guess::guess in lanes, its
-    // operations in its order, but for the last: (t + 2^52) - (2^52 + 1) is
-    // the guess less one, exactly, and so min() with cap - 1 the window's
-    // start less one.
+    // of the last such edge, -1 for none. The window's start min(g, cap) is
+    // grid_guess::guess with t limited to cap instead of top: cap is a whole
+    // number from 0 to top, and rounding is monotone, so limiting before it
+    // or after it gives the same start, NaN included. (t + 2^52) - (2^52 + 1)
+    // is that start less one, exactly.
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
         vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
-        t = Rising ? L::min(L::max(t, zero_lanes_), top_lanes_)
-                   : L::max(L::min(t, top_lanes_), zero_lanes_);
-        const vec c = L::min(L::sub(L::add(t, shift_lanes_), shift_and_one_lanes_),
-                             cap_less_one_lanes_);
+        t = Rising ? L::min(L::max(t, zero_lanes_), cap_lanes_)
+                   : L::max(L::min(t, cap_lanes_), zero_lanes_);
+        const vec c = L::sub(L::add(t, shift_lanes_), shift_and_one_lanes_);
         return narrow_window<L, Rising>(x_, q, c, places_);
     }
 
@@ -160,8 +159,7 @@ public:
 private:
     const double* x_;
     std::uint32_t places_;
-    vec first_lanes_, scale_lanes_, top_lanes_, zero_lanes_, shift_lanes_, shift_and_one_lanes_,
-        cap_less_one_lanes_;
+    vec first_lanes_, scale_lanes_, cap_lanes_, zero_lanes_, shift_lanes_, shift_and_one_lanes_;
 };
 
 }  // namespace BLEND_ISA
