@@ -32,6 +32,7 @@
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
 #include "../lanes/portability.hpp"
+#include "tuning.hpp"
 
 #include <cstdint>
 
@@ -184,6 +185,7 @@ public:
         : x_(table.x),
           entries_(table.entries),
           window_places_(table.window_places),
+          far_(table.buckets > tuning::stack_buckets),
           first_lanes_(L::broadcast(table.first)),
           scale_lanes_(L::broadcast(table.scale)),
           top_lanes_(L::broadcast(table.top)),
@@ -206,9 +208,10 @@ public:
     }
 
     // The table entries that the group of queries at q (aligned) will read,
-    // fetched ahead of it.
+    // fetched ahead of it; a table on the stack stays in the caches anyway.
     BLEND_ALWAYS_INLINE void prefetch(const double* q) const
     {
+        if (!far_) return;
         std::int32_t b[L::width];
         L::store_index(b, bucket(L::load_aligned(q)));
         for (int j = 0; j < L::width; ++j) blend_prefetch(entries_ + 2 * b[j]);
@@ -218,6 +221,7 @@ private:
     const double* x_;
     const double* entries_;
     std::uint32_t window_places_;
+    bool far_;  // a table beyond the stack's, too large for the near caches
     vec first_lanes_, scale_lanes_, top_lanes_, zero_lanes_;
 };
 
