@@ -15,6 +15,7 @@
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
 #include "query_handling.hpp"
+#include "random_searches.hpp"
 #include "search_order_cases.hpp"
 
 #include <gtest/gtest.h>
@@ -372,9 +373,11 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
             }
         }
     }
-    // Both orders, the bracketed one only where a table pays.
+    // Every order: the grid on the equally spaced tables, the bracket table on
+    // the others where it pays.
     EXPECT_EQ(orders_seen, (std::set<interp::probe_order>{interp::probe_order::bisection,
-                                                           interp::probe_order::bracketed}));
+                                                           interp::probe_order::bracketed,
+                                                           interp::probe_order::grid}));
 }
 
 // Long vectors, with the module's large bracket table and without it: a
@@ -404,6 +407,23 @@ TEST_P(SearchPath, CallsThatShareTheLargeTableGiveTheOneQueryRule)
     for (std::thread& t : threads) t.join();
 }
 
+// Random calls of every kind of edges and queries, a few thousand, each
+// result against the one-query rule (tests/search_soak.cpp runs the same
+// calls by the billion).
+TEST_P(SearchPath, RandomCallsOfEveryKindGiveTheOneQueryRule)
+{
+    std::mt19937_64 rng(20261225);
+    std::int64_t values = 0;
+    for (int call = 0; call < 3000; ++call) {
+        const blendtest::random_call c = blendtest::draw_call(rng, 3000);
+        std::string report;
+        ASSERT_EQ(blendtest::mismatches_in(c, GetParam(), call % 2 == 0 ? 0 : 8, report), 0)
+            << "call " << call << ":\n" << report;
+        values += static_cast<std::int64_t>(c.xi.size()) * c.columns;
+    }
+    EXPECT_GT(values, 1000000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(interp::kernel_paths()),
                          [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
                              return std::string(info.param.name);
@@ -431,17 +451,13 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
 }
 
 // The search method with edges and values 4 bytes off, in each probe order
-// that a call can choose: every batch, the queries after the last batch, and
-// the bracket table all read x.
+// that a call can choose: every batch, the queries after the last batch, the
+// bracket table and the grid guess all read x.
 TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 {
     for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
-        grid_case g{t.name, {}, {}};
-        for (std::int32_t i = 0; i < t.n; ++i) {
-            g.x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
-            g.y.push_back(static_cast<double>((i * 7) % 11) - 4.5);
-        }
-        if (t.nan_inside) g.x[static_cast<std::size_t>(t.n / 2)] = nan;
+        grid_case g{t.name, t.edges(), {}};
+        for (std::int32_t i = 0; i < t.n; ++i) g.y.push_back(static_cast<double>((i * 7) % 11) - 4.5);
         ASSERT_EQ(search_plan(g.x.data(), t.n, t.m).order(), t.order) << t.name;
         const placed_doubles x(g.x, edges_offset);
         const placed_doubles y(g.y, values_offset);

@@ -113,6 +113,26 @@ struct bracket_plan {
     const interp::bracket_index& brackets() const { return index; }
 };
 
+// What a grid locator is built from: the edges and their checked grid.
+struct grid_plan {
+    const double* x;
+    std::int32_t n;
+    interp::grid_guess grid_index;
+    std::uint32_t places;
+
+    grid_plan(const double* edges, std::int32_t count) : x(edges), n(count)
+    {
+        const bool rising = interp::read_element(x, 0) < interp::read_element(x, n - 1);
+        places = grid_index.check(x, n, rising);
+    }
+    grid_plan(const grid_plan&) = delete;
+
+    const double* edges() const { return x; }
+    std::int32_t edge_count() const { return n; }
+    double last() const { return interp::read_element(x, n - 1); }
+    const interp::grid_guess& grid() const { return grid_index; }
+};
+
 // Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
 // ends a finite, nonzero distance apart, and buckets over that distance
 // that do not overflow.
@@ -124,18 +144,18 @@ bool scale_usable(const std::vector<double>& x, std::int32_t buckets)
 
 // Every query through a bracket locator, in each lane of a group and in the
 // queries a block leaves over, against the one-query rule's segment.
-template <bool Rising>
-int compare_brackets_in(const bracket_plan& plan, const std::vector<double>& xv,
-                        const std::vector<double>& queries)
+template <bool Rising, template <class, bool> class Window = interp::bracket_reader, class Plan>
+int compare_brackets_in(const Plan& plan, const std::vector<double>& xv,
+                        const std::vector<double>& queries, const std::string& what)
 {
-    const interp::bracket_locator<L, Rising> locator(plan);
+    const interp::bracket_locator<L, Rising, Window<L, Rising>> locator(plan);
     const std::int32_t n = plan.n;
     const std::size_t m = queries.size();
     int mismatches = 0;
     const auto expect = [&](std::int32_t left, double q, const char* where) {
         const std::int32_t expected = interp::search_segment(xv.data(), n, q) - 1;
         if (left != expected && mismatches++ == 0) {
-            ADD_FAILURE() << "brackets (" << plan.index.buckets << " buckets) " << where
+            ADD_FAILURE() << what << " " << where
                           << " x=" << show(xv) << " q=" << show({q}) << ": left edge " << left
                           << ", the one-query rule gives " << expected;
         }
@@ -155,7 +175,20 @@ int compare_brackets_in(const bracket_plan& plan, const std::vector<double>& xv,
     return mismatches;
 }
 
-// The bracket locators of each bucket count a table can take.
+// The grid locator, wherever the grid's check vouches for the edges.
+int compare_grid(const double* x, const std::vector<double>& xv, const std::vector<double>& queries)
+{
+    const grid_plan plan(x, std::int32_t(xv.size()));
+    if (plan.places == 0) return 0;
+    EXPECT_GE(plan.places, 2u);
+    EXPECT_LE(plan.places, interp::tuning::grid_places);
+    const std::string what = "grid (" + std::to_string(plan.places) + " places)";
+    return xv.front() < xv.back()
+               ? compare_brackets_in<true, interp::grid_reader>(plan, xv, queries, what)
+               : compare_brackets_in<false, interp::grid_reader>(plan, xv, queries, what);
+}
+
+// The bracket locators of each bucket count a table can take, and the grid's.
 int compare_brackets(const double* x, const std::vector<double>& xv,
                      const std::vector<double>& queries)
 {
@@ -165,10 +198,11 @@ int compare_brackets(const double* x, const std::vector<double>& xv,
         const bracket_plan plan(x, std::int32_t(xv.size()), buckets);
         EXPECT_EQ(plan.usable, scale_usable(xv, buckets)) << show(xv) << ", " << buckets;
         if (!plan.usable) continue;
-        mismatches += xv.front() < xv.back() ? compare_brackets_in<true>(plan, xv, queries)
-                                             : compare_brackets_in<false>(plan, xv, queries);
+        const std::string what = "brackets (" + std::to_string(buckets) + " buckets)";
+        mismatches += xv.front() < xv.back() ? compare_brackets_in<true>(plan, xv, queries, what)
+                                             : compare_brackets_in<false>(plan, xv, queries, what);
     }
-    return mismatches;
+    return mismatches + compare_grid(x, xv, queries);
 }
 
 int compare_all(const std::vector<double>& x, const std::vector<double>& queries)
@@ -231,24 +265,73 @@ TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
     }
 }
 
-// The results tests reach the bracket locators through the plan only when a
-// large call on long sorted edges takes them, rising and falling alike: with
-// far more queries than any threshold asks, whatever the tuning.
+// The results tests reach the grid and bracket locators through the plan
+// only when a large call on long sorted edges takes them, rising and falling
+// alike: with far more queries than any threshold asks, whatever the tuning.
+// Edges on or near their grid take the grid, others the table.
 TEST(SearchPlan, LargeCallsTakeTheBracketsSoTheResultTestsReachThem)
 {
-    std::vector<double> ramp(300), falling(300);
+    std::vector<double> ramp(300), falling(300), bent(300), bent_falling(300);
     for (int i = 0; i < 300; ++i) {
         ramp[i] = 0.5 * i;
         falling[i] = -i;
+        bent[i] = i < 150 ? i : 150 + 3 * (i - 150);
+        bent_falling[i] = -bent[i];
     }
     const order_case cases[] = {
-        {"rising", ramp, 5000, probe_order::bracketed},
-        {"falling", falling, 5000, probe_order::bracketed},
+        {"rising", ramp, 5000, probe_order::grid},
+        {"falling", falling, 5000, probe_order::grid},
+        {"rising, off the grid", bent, 5000, probe_order::bracketed},
+        {"falling, off the grid", bent_falling, 5000, probe_order::bracketed},
     };
     for (const order_case& c : cases) {
         const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
         EXPECT_EQ(plan.order(), c.order) << c.name;
         EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
+    }
+}
+
+struct grid_case {
+    const char* name;
+    std::vector<double> x;
+    std::uint32_t places;  // 0: the check cannot vouch for the edges
+};
+
+// The grid's check on edges at, near and off their grid: it vouches only
+// where every window holds its counts, which the locator tests then hold to
+// find_interval.
+TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
+{
+    std::vector<double> linspace(1001), jittered(1001), back(1001), ahead(1001), falling(1001);
+    for (int i = 0; i <= 1000; ++i) {
+        linspace[i] = i / 1000.0;
+        jittered[i] = i + (i % 2 == 0 ? 0.45 : -0.45) * (i > 0 && i < 1000);
+        back[i] = i - (i == 500 ? 0.75 : 0.0);
+        ahead[i] = i + (i == 500 ? 0.75 : 0.0);
+        falling[i] = 7.0 - 0.01 * i;
+    }
+    const grid_case cases[] = {
+        // on or near the grid: one probe
+        {"pair", {0, 1}, 2},
+        {"linspace", linspace, 2},
+        {"falling", falling, 2},
+        {"jittered by 0.45 of a spacing", jittered, 2},
+        // further off, but each window at most 4 places
+        {"one edge 0.75 of a spacing back", back, 3},
+        {"repeated interior", {0, 1, 1, 2, 3, 4}, 3},
+        // off the grid: left to the table
+        {"one edge 0.75 of a spacing ahead", ahead, 0},
+        {"repeated last", {0, 1, 2, 3, 4, 4}, 0},
+        {"bent", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 40, 60}, 0},
+        // no usable scale
+        {"infinite end", {0, 1, 2, inf}, 0},
+        {"span overflows", {-1e308, 0, 1e308}, 0},
+        {"denormal span", {0, 5e-324, 1e-323}, 0},
+    };
+    for (const grid_case& c : cases) {
+        const grid_plan plan(c.x.data(), std::int32_t(c.x.size()));
+        EXPECT_EQ(plan.places, c.places) << c.name;
+        EXPECT_EQ(compare_grid(c.x.data(), c.x, probing_queries(c.x)), 0) << c.name;
     }
 }
 

@@ -174,9 +174,7 @@ TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     on_every_path([&] {
         for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
-            std::vector<double> x;
-            for (std::int32_t i = 0; i < t.n; ++i) x.push_back(0.5 * i + (i % 3 == 1 ? 0.125 : 0.0));
-            if (t.nan_inside) x[std::size_t(t.n / 2)] = nan;
+            const std::vector<double> x = t.edges();
             ASSERT_EQ(interp::search_plan<interp::baseline_lanes>(x.data(), t.n, t.m).order(), t.order)
                 << t.name;
             const double lo = x.front() - 1;

@@ -32,6 +32,7 @@
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
 #include "../lanes/portability.hpp"
+#include "tuning.hpp"
 
 #include <cstdint>
 
@@ -131,6 +132,36 @@ private:
     }
 };
 
+// The last steps of every window reader: c is the index of the last edge
+// known to lie on the near side of q (-1 for none), and the count sought is
+// one of the `places` counts c + 1 .. c + places. Each step probes the edge
+// half the places on, x[c + step], and moves past it when it lies on the
+// near side too. The window is the same for every lane, and so are the
+// steps.
+template <class Lanes, bool Rising>
+BLEND_ALWAYS_INLINE typename Lanes::vec narrow_window(const double* x, typename Lanes::vec q,
+                                                      typename Lanes::vec c,
+                                                      std::uint32_t places)
+{
+    using L = Lanes;
+    while (places > 1) {
+        const std::uint32_t step = places / 2;
+        const typename L::vec next = L::add(c, L::broadcast(double(step)));
+        const typename L::vec probe = L::gather(x, L::truncate(next));
+        c = L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), next, c);
+        places -= step;
+    }
+    return c;
+}
+
+// The halvings that a window of `places` counts takes in narrow_window.
+inline int window_steps(std::uint32_t places)
+{
+    int steps = 0;
+    for (std::uint32_t left = places; left > 1; left = (left + 1) / 2) ++steps;
+    return steps;
+}
+
 // The reader of a filled and opened table, for edges that rise when Rising
 // is true: a group of queries at a time, each lane taking its own query's
 // steps. Counts are whole numbers below 2^31, exact as doubles.
@@ -154,6 +185,7 @@ public:
         : x_(table.x),
           entries_(table.entries),
           window_places_(table.window_places),
+          far_(table.buckets > tuning::stack_buckets),
           first_lanes_(L::broadcast(table.first)),
           scale_lanes_(L::broadcast(table.scale)),
           top_lanes_(L::broadcast(table.top)),
@@ -169,28 +201,27 @@ public:
         // it would reach past n; its first probe comes with it.
         vec c, edge;
         L::load_bracket(entries_, bucket(q), c, edge);
-        std::uint32_t len = window_places_;
-        const std::uint32_t half = len / 2;
+        const std::uint32_t half = window_places_ / 2;
         const vec up = L::add(c, L::broadcast(double(half)));
         c = L::select(Rising ? L::less(edge, q) : L::not_less(edge, q), up, c);
-        len -= half;
-        // Each step probes the edge half places on, x[c + half], and moves
-        // past it when it lies on the near side too. The window is the same
-        // for every lane, and so are the steps.
-        while (len > 1) {
-            const std::uint32_t step = len / 2;
-            const vec next = L::add(c, L::broadcast(double(step)));
-            const vec probe = L::gather(x_, L::truncate(next));
-            c = L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), next, c);
-            len -= step;
-        }
-        return c;
+        return narrow_window<L, Rising>(x_, q, c, window_places_ - half);
+    }
+
+    // The table entries that the group of queries at q (aligned) will read,
+    // fetched ahead of it; a table on the stack stays in the caches anyway.
+    BLEND_ALWAYS_INLINE void prefetch(const double* q) const
+    {
+        if (!far_) return;
+        std::int32_t b[L::width];
+        L::store_index(b, bucket(L::load_aligned(q)));
+        for (int j = 0; j < L::width; ++j) blend_prefetch(entries_ + 2 * b[j]);
     }
 
 private:
     const double* x_;
     const double* entries_;
     std::uint32_t window_places_;
+    bool far_;  // a table beyond the stack's, too large for the near caches
     vec first_lanes_, scale_lanes_, top_lanes_, zero_lanes_;
 };
 

@@ -16,15 +16,20 @@
 // and a locator whose lanes all take the same steps also offers
 //   group(v)                    the 0-based left edge of each of the
 //                               Lanes::width queries in v, each equal to
-//                               segment() - 1 of that lane's query.
+//                               segment() - 1 of that lane's query;
+//   prefetch(q)                 fetches what group() of the Lanes::width
+//                               queries at q (aligned) will read first, a few
+//                               groups ahead of it; it changes nothing.
 // has_group<Locator> tells which. Every lane goes through its own query's
 // operations: a locator changes how many queries share an instruction, never
 // a segment.
 //
 // Three locators:
 //   uniform_locator    the uniform-grid method: one division per query;
-//   bracket_locator    the search method over a bracket table (brackets.hpp),
-//                      halving each lane's window in lanes;
+//   bracket_locator    the search method from a window for each query, read
+//                      from a bracket table (brackets.hpp) or guessed from
+//                      the grid of the ends (grid_guess.hpp), halving each
+//                      lane's window in lanes;
 //   bisection_locator  the search method with find_interval's own probes,
 //                      tuning::bisection_batch queries side by side in
 //                      scalar registers; it has no group().
@@ -34,10 +39,12 @@
 #include "../rules/one_query.hpp"
 #include "../lanes/portability.hpp"
 #include "brackets.hpp"
+#include "grid_guess.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace interp {
 inline namespace BLEND_ISA {
@@ -84,6 +91,8 @@ public:
         return L::truncate(limited);                       // k - 1, the 0-based left edge
     }
 
+    BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
+
     BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
                                           std::int32_t* left) const
     {
@@ -96,11 +105,12 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// The search method over a bracket table, for a plan whose order() is
-// bracketed and whose rising() is Rising. Each lane counts the edges on the
-// near side of its query with the table's reader (brackets.hpp), then takes
-// the clamp: all lanes take the same steps as packed operations.
-template <class Lanes, bool Rising>
+// The search method from a window for each query, for a plan whose rising()
+// is Rising and whose order() is bracketed (Window a bracket_reader) or grid
+// (Window a grid_reader). Each lane counts the edges on the near side of its
+// query with the window's reader, then takes the clamp: all lanes take the
+// same steps as packed operations.
+template <class Lanes, bool Rising, class Window = bracket_reader<Lanes, Rising>>
 class bracket_locator {
     using L = Lanes;
     using vec = typename L::vec;
@@ -112,7 +122,7 @@ public:
     explicit bracket_locator(const Plan& plan)
         : x_(plan.edges()),
           n_(plan.edge_count()),
-          brackets_(plan.brackets()),
+          brackets_(window_of(plan)),
           last_repeats_(read_element(x_, n_ - 2) == plan.last()),
           last_lanes_(L::broadcast(plan.last())),
           zero_lanes_(L::broadcast(0.0)),
@@ -138,6 +148,8 @@ public:
         return L::truncate(L::max(L::min(c, last_left_lanes_), zero_lanes_));
     }
 
+    BLEND_ALWAYS_INLINE void prefetch(const double* q) const { brackets_.prefetch(q); }
+
     BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
                                           std::int32_t* left) const
     {
@@ -147,7 +159,17 @@ public:
 private:
     const double* x_;
     std::int32_t n_;
-    bracket_reader<Lanes, Rising> brackets_;
+    template <class Plan>
+    static const auto& window_of(const Plan& plan)
+    {
+        if constexpr (std::is_same_v<Window, grid_reader<Lanes, Rising>>) {
+            return plan.grid();
+        } else {
+            return plan.brackets();
+        }
+    }
+
+    Window brackets_;
     bool last_repeats_;
     vec last_lanes_, zero_lanes_, last_index_lanes_, last_left_lanes_;
 };

@@ -42,6 +42,21 @@ BLEND_ALWAYS_INLINE void interpolate_table(const Locator& locator, std::int32_t 
     interpolate_many_columns<Lanes>(locator, n, x, m, columns, y, xi, yi);
 }
 
+// The search from each query's window, rising or falling, as Window<Lanes,
+// rising> reads it.
+template <class Lanes, template <class, bool> class Window, class Plan>
+void interpolate_windows(const Plan& plan, std::int32_t n, const double* x, std::int32_t m,
+                         std::int64_t columns, const double* y, const double* xi, double* yi)
+{
+    if (plan.rising()) {
+        interpolate_table<Lanes>(bracket_locator<Lanes, true, Window<Lanes, true>>(plan), n, x, m,
+                                 columns, y, xi, yi);
+    } else {
+        interpolate_table<Lanes>(bracket_locator<Lanes, false, Window<Lanes, false>>(plan), n, x,
+                                 m, columns, y, xi, yi);
+    }
+}
+
 }  // namespace methods_detail
 
 // Method 1: the uniform grid of x(1) and x(2) - x(1).
@@ -60,16 +75,17 @@ template <class Lanes>
 void interpolate_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                         const double* y, const double* xi, double* yi)
 {
+    using methods_detail::interpolate_windows;
     const search_plan<Lanes> plan(x, n, m);
-    if (plan.order() == probe_order::bracketed) {
-        if (plan.rising()) {
-            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, true>(plan), n, x, m,
-                                                     columns, y, xi, yi);
-        } else {
-            methods_detail::interpolate_table<Lanes>(bracket_locator<Lanes, false>(plan), n, x, m,
-                                                     columns, y, xi, yi);
-        }
+    switch (plan.order()) {
+    case probe_order::grid:
+        interpolate_windows<Lanes, grid_reader>(plan, n, x, m, columns, y, xi, yi);
         return;
+    case probe_order::bracketed:
+        interpolate_windows<Lanes, bracket_reader>(plan, n, x, m, columns, y, xi, yi);
+        return;
+    case probe_order::bisection:
+        break;
     }
     methods_detail::interpolate_table<Lanes>(bisection_locator(plan), n, x, m, columns, y, xi,
                                              yi);

@@ -80,24 +80,35 @@ BLEND_ALWAYS_INLINE typename Lanes::vec interpolate_group(const double* x, const
 }
 
 // A group's two divisions depend on each other (the second needs the
-// segment that the first gives), so the groups are pipelined: the next
-// group is located while the current one is weighted and blended, and the
-// divider always has independent work.
+// segment that the first gives), and a search's location is a chain of
+// dependent loads, so the groups are pipelined: two groups are located
+// ahead of the one being weighted and blended, and the locator fetches
+// what a third will read, so that the divider and the loads always have
+// independent work.
 template <class Lanes, bool AlignedStore, class Locator>
 void interpolate_groups(const Locator& locator, const double* x, const double* y, const double* xi,
                   double* yi, std::int32_t begin, std::int32_t end)
 {
     using vec = typename Lanes::vec;
     using index = typename Lanes::index;
+    constexpr std::int32_t W = Lanes::width;
     if (begin >= end) return;
     vec q = Lanes::load_aligned(xi + begin);
     index left = locator.group(q);
-    for (std::int32_t j = begin; j < end; j += Lanes::width) {
-        vec next_q = q;
-        index next_left = left;
-        if (end - j > Lanes::width) {
-            next_q = Lanes::load_aligned(xi + j + Lanes::width);
-            next_left = locator.group(next_q);
+    vec q1 = q;
+    index left1 = left;
+    if (end - begin > W) {
+        q1 = Lanes::load_aligned(xi + begin + W);
+        left1 = locator.group(q1);
+    }
+    // end - j counts down, so no index passes end, which may be 2^31 - 1.
+    for (std::int32_t j = begin; j < end; j += W) {
+        if (end - j > 3 * W) locator.prefetch(xi + j + 3 * W);
+        vec q2 = q1;
+        index left2 = left1;
+        if (end - j > 2 * W) {
+            q2 = Lanes::load_aligned(xi + j + 2 * W);
+            left2 = locator.group(q2);
         }
         const vec r = interpolate_group<Lanes>(x, y, q, left);
         if (AlignedStore) {
@@ -105,8 +116,10 @@ void interpolate_groups(const Locator& locator, const double* x, const double* y
         } else {
             Lanes::store_lanes(yi + j, r);
         }
-        q = next_q;
-        left = next_left;
+        q = q1;
+        left = left1;
+        q1 = q2;
+        left1 = left2;
     }
 }
 

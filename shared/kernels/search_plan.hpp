@@ -22,6 +22,11 @@
 //   On an edge vector free of NaN the comparison is monotone in j, so any
 //   search lands on the same boundary.
 //
+// - Grid: the same count, in a window guessed from the equally spaced grid
+//   of the two ends (grid_guess.hpp), for edges that the guess's check
+//   vouches for: no table to build or read. Taken before the bracket table
+//   wherever the check passes.
+//
 // The table holds about tuning::buckets_per_edge buckets per edge, as far as
 // the queries pay for it: up to tuning::stack_buckets in the plan itself (on
 // the caller's stack), up to bracket_table::buckets in the module's borrowed
@@ -32,6 +37,7 @@
 #include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
 #include "brackets.hpp"
+#include "grid_guess.hpp"
 #include "../lanes/element_access.hpp"
 #include "../lanes/lanes.hpp"
 #include "tuning.hpp"
@@ -64,7 +70,7 @@ bool edges_free_of_nan(const double* x, std::int32_t n)
     return !unordered;
 }
 
-enum class probe_order { bisection, bracketed };
+enum class probe_order { bisection, bracketed, grid };
 
 // The plan of one call. Lanes: the lane type of the NaN pass; it changes no
 // position.
@@ -87,6 +93,12 @@ public:
         const bool sorted = rising_ || first_ > last_;
         if (queries * tuning::nan_pass_ratio < n || !sorted || !edges_free_of_nan<Lanes>(x, n))
             return;
+        // A grid window costs its probes and the guess, about one step.
+        const std::uint32_t places = queries < tuning::grid_queries ? 0 : grid_.check(x, n, rising_);
+        if (places != 0 && window_steps(places) + 1 < steps_) {
+            order_ = probe_order::grid;
+            return;
+        }
         std::int32_t buckets = affordable_buckets(n, queries, bracket_table::buckets);
         if (buckets == 0) return;
         double* storage = own_brackets_;
@@ -102,9 +114,7 @@ public:
         if (widest == 0) return;
         // The bisection takes steps_ steps; a bracketed search the steps of
         // its window, plus its bucket and first probe.
-        int steps = 0;
-        for (std::uint32_t left = widest + 1; left > 1; left = (left + 1) / 2) ++steps;
-        if (steps + tuning::bracket_overhead_steps >= steps_) return;
+        if (window_steps(widest + 1) + tuning::bracket_overhead_steps >= steps_) return;
         brackets_.open_windows(widest);
         order_ = probe_order::bracketed;
     }
@@ -125,6 +135,8 @@ public:
     int steps() const { return steps_; }
     // For order() == bracketed.
     const bracket_index& brackets() const { return brackets_; }
+    // For order() == grid.
+    const grid_guess& grid() const { return grid_; }
 
 private:
     // floor(log2(n + 1)): the bisection steps that every query takes (a last
@@ -159,6 +171,7 @@ private:
     probe_order order_ = probe_order::bisection;
     bracket_table* lease_ = nullptr;
     bracket_index brackets_;
+    grid_guess grid_;
     double own_brackets_[2 * (tuning::stack_buckets + 1)];
 };
 

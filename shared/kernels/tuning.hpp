@@ -50,6 +50,16 @@ constexpr std::int32_t stack_buckets = 4096;
 // bisection's branch-free scalar steps in a call of 10 queries on 16 edges.
 constexpr int bracket_overhead_steps = 2;
 
+// The widest window that a grid guess (grid_guess.hpp) may leave, in counts:
+// four take two probes, as the bracket table's windows of four buckets per
+// edge mostly do, without the table's build and its reads. Edges moved by
+// less than half a spacing need two.
+constexpr std::uint32_t grid_places = 4;
+
+// A call of fewer queries keeps the bisection: the grid's check reads every
+// edge, which a handful of queries on a few edges does not earn back.
+constexpr std::int64_t grid_queries = 16;
+
 // --- blocks of queries over every column (many_columns.hpp) ---
 
 // Queries located before any of them is blended: enough that the probes and

@@ -1,0 +1,166 @@
+// Copyright (c) 2026, The colblend and vecblend authors
+// SPDX-License-Identifier: BSD-3-Clause
+
+#pragma once
+// The grid guess of the search method: for edges that lie close to the
+// equally spaced grid of their two ends, each query's window comes from the
+// grid itself, with no table. Its check (grid_guess::check, made once per
+// call by the plan, search_plan.hpp) and its reader in lanes (grid_reader,
+// which bracket_locator in locators.hpp runs) stand in one file because the
+// reader must repeat the check's arithmetic exactly.
+//
+// The guess of a value v is the whole number nearest (v - x(1)) * scale,
+// limited to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)): for equally
+// spaced edges, the index of the edge nearest v. Every step is monotone in
+// v, so (as for the bracket table, brackets.hpp) an edge whose guess is below
+// that of q lies on the near side of q, one whose guess is above it on the
+// far side, and the count of near edges lies between lo(g) and lo(g + 1),
+// where lo(g) is the count of edges guessed below g and g is the guess of q.
+// The limits send NaN to the end where find_interval puts it (0 rising,
+// n - 1 falling).
+//
+// A query's window starts at the count s = min(g, cap) and covers `places`
+// counts. The check walks every guess g once and vouches for the window
+// only if s <= lo(g) and lo(g + 1) <= s + places - 1 for every g, with at
+// most tuning::grid_places places; then every query's count lies in its
+// window, whatever the query. Edges moved by less than half a spacing from
+// the grid pass with two places, a single probe. Anything else it cannot
+// vouch for (edges farther off, a repeated edge, a repeated last edge among
+// them) is left to the bracket table.
+
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/element_access.hpp"
+#include "../lanes/portability.hpp"
+#include "brackets.hpp"
+#include "tuning.hpp"
+
+#include <cstdint>
+
+namespace interp {
+inline namespace BLEND_ISA {
+
+// 2^52: adding it to a double in [0, 2^51) and taking it away again rounds
+// the double to the nearest whole number (ties to even), exactly, with no
+// conversion to an integer.
+constexpr double whole_number_shift = 4503599627370496.0;
+
+struct grid_guess {
+    const double* x = nullptr;
+    std::int32_t n = 0;
+    double first = 0;   // x(1)
+    double scale = 0;   // (n - 1) / (x(n) - x(1))
+    double top = 0;     // the last guess, n - 1
+    double cap = 0;     // the highest window start, n + 1 - places: 0..top
+    std::uint32_t places = 0;
+
+    // Checks the n edges of x, sorted as `rising` says and free of NaN;
+    // returns the places of every window, or 0 when the check cannot vouch
+    // for a window of at most tuning::grid_places places, or when the ends
+    // leave no usable scale (an infinite end, a span that overflows, a scale
+    // that overflows or rounds to 0).
+    std::uint32_t check(const double* edges, std::int32_t edge_count, bool rising)
+    {
+        x = edges;
+        n = edge_count;
+        first = read_element(x, 0);
+        const double span = read_element(x, n - 1) - first;
+        scale = double(n - 1) / span;
+        top = double(n - 1);
+        places = 0;
+        if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        const std::uint32_t p = rising ? widest_window<true>() : widest_window<false>();
+        if (p == 0) return 0;
+        places = p;
+        cap = double(n + 1) - double(p);
+        return p;
+    }
+
+    // The guess of v, a whole number 0..top.
+    template <bool Rising>
+    double guess(double v) const
+    {
+        double t = (v - first) * scale;
+        if (Rising) {
+            t = t > 0.0 ? t : 0.0;
+            t = t < top ? t : top;
+        } else {
+            t = t < top ? t : top;
+            t = t > 0.0 ? t : 0.0;
+        }
+        return (t + whole_number_shift) - whole_number_shift;
+    }
+
+private:
+    // The fewest places, at least 2, that hold every count from lo(g) to
+    // lo(g + 1) in windows starting at g; 0 when some g has fewer than g
+    // edges guessed below it, or more than tuning::grid_places places are
+    // needed. With cap = n + 1 - places, starts from cap on hold too: such a
+    // window ends at count n. Guesses never decrease along the edges.
+    template <bool Rising>
+    std::uint32_t widest_window() const
+    {
+        std::int64_t below = 0;  // lo(g): edges guessed below g
+        std::int64_t widest = 1;
+        double next = guess<Rising>(first);
+        for (std::int64_t g = 0; g < n; ++g) {
+            if (below < g) return 0;
+            while (below < n && next <= double(g)) {
+                ++below;
+                next = below < n ? guess<Rising>(read_element(x, below)) : top + 1;
+            }
+            if (below - g > widest) {
+                widest = below - g;
+                if (widest + 1 > tuning::grid_places) return 0;
+            }
+        }
+        return std::uint32_t(widest + 1);
+    }
+};
+
+// The reader of a checked grid, for edges that rise when Rising is true: a
+// group of queries at a time, each lane taking its own query's steps.
+template <class Lanes, bool Rising>
+class grid_reader {
+    using L = Lanes;
+    using vec = typename L::vec;
+
+public:
+    explicit grid_reader(const grid_guess& grid)
+        : x_(grid.x),
+          places_(grid.places),
+          first_lanes_(L::broadcast(grid.first)),
+          scale_lanes_(L::broadcast(grid.scale)),
+          cap_lanes_(L::broadcast(grid.cap)),
+          zero_lanes_(L::broadcast(0.0)),
+          shift_lanes_(L::broadcast(whole_number_shift)),
+          shift_and_one_lanes_(L::broadcast(whole_number_shift + 1))
+    {
+    }
+
+    // The count of edges on the near side of q, less one: the 0-based index
+    // of the last such edge, -1 for none. The window's start min(g, cap) is
+    // grid_guess::guess with t limited to cap instead of top: cap is a whole
+    // number from 0 to top, and rounding is monotone, so limiting before it
+    // or after it gives the same start, NaN included. (t + 2^52) - (2^52 + 1)
+    // is that start less one, exactly.
+    BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
+    {
+        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
+        t = Rising ? L::min(L::max(t, zero_lanes_), cap_lanes_)
+                   : L::max(L::min(t, cap_lanes_), zero_lanes_);
+        const vec c = L::sub(L::add(t, shift_lanes_), shift_and_one_lanes_);
+        return narrow_window<L, Rising>(x_, q, c, places_);
+    }
+
+    // The grid holds no table; its probes read the edges, which the caches
+    // keep close.
+    BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
+
+private:
+    const double* x_;
+    std::uint32_t places_;
+    vec first_lanes_, scale_lanes_, cap_lanes_, zero_lanes_, shift_lanes_, shift_and_one_lanes_;
+};
+
+}  // namespace BLEND_ISA
+}  // namespace interp
