@@ -6,8 +6,10 @@
 //
 // BLEND_EXPECTED_PATH, when set in the test's environment, names the path
 // that the automatic choice must make on this processor: the run under an
-// emulated processor without AVX2 sets it to SSE2. (The test reads it; the
-// modules read no environment.)
+// emulated processor without AVX2 sets it to SSE2. BLEND_EXPECTED_FEATURES,
+// when set, lists the features that the processor-feature query must report
+// there, separated by blanks ("avx2", "avx512f"; empty for none). (The test
+// reads them; the modules read no environment.)
 
 #include "colblend/blend_columns.hpp"
 #include "shared/kernels/kernel_paths.hpp"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,6 +61,31 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
         EXPECT_STREQ(chosen.name, expected);
+    }
+}
+
+// The query itself, on whatever processor runs the test: each answer as the
+// emulated processor is known to have it, where the run names one, and the
+// same as the compiler's own query where it has one (__builtin_cpu_supports
+// asks the same registers from the compiler's runtime library).
+TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
+{
+    const interp::cpu_features f = interp::blend_cpu_features();
+    std::printf("feature query: avx2 %s, avx512f %s\n", f.avx2 ? "yes" : "no", f.avx512f ? "yes" : "no");
+    EXPECT_EQ(interp::blend_cpu_has_avx2(), f.avx2);
+    EXPECT_EQ(interp::blend_cpu_has_avx512f(), f.avx512f);
+    if (f.avx512f) EXPECT_TRUE(f.avx2);
+#if BLEND_GNU_COMPATIBLE && BLEND_X86
+    EXPECT_EQ(f.avx2, __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(f.avx512f, __builtin_cpu_supports("avx512f") != 0);
+#endif
+#if !BLEND_HAS_FEATURE_QUERY
+    EXPECT_FALSE(f.avx2 || f.avx512f);
+#endif
+    if (const char* expected = std::getenv("BLEND_EXPECTED_FEATURES")) {
+        const std::string words = " " + std::string(expected) + " ";
+        EXPECT_EQ(f.avx2, words.find(" avx2 ") != std::string::npos) << "expected: " << expected;
+        EXPECT_EQ(f.avx512f, words.find(" avx512f ") != std::string::npos) << "expected: " << expected;
     }
 }
 
