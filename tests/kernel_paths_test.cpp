@@ -57,7 +57,10 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
     // The scalar path is always built, last, and runs everywhere.
     EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_STREQ(chosen.name, interp::blend_cpu_has_avx2() ? "AVX2" : "SSE2");
+    const char* widest = interp::blend_cpu_has_avx512f() ? "AVX512"
+                         : interp::blend_cpu_has_avx2()  ? "AVX2"
+                                                         : "SSE2";
+    EXPECT_STREQ(chosen.name, widest);
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
         EXPECT_STREQ(chosen.name, expected);
@@ -148,10 +151,12 @@ TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
     const bool neon = interp::find_kernel_path("NEON") != nullptr;
 #if defined(BLEND_PACKED_SSE2)
     EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_NE(interp::find_kernel_path("AVX512"), nullptr);
     EXPECT_TRUE(sse2 && !neon);
 #elif defined(BLEND_PACKED_NEON)
     EXPECT_TRUE(neon && !sse2);
     EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_EQ(interp::find_kernel_path("AVX512"), nullptr);
 #else
     EXPECT_FALSE(sse2 || neon);
     EXPECT_EQ(interp::kernel_paths().size(), 1u);

@@ -12,6 +12,9 @@
 namespace interp {
 
 // Each defined by its own translation unit, kernels_<isa>.cpp.
+#ifdef BLEND_HAVE_AVX512
+extern const kernel_path avx512_kernel_path;
+#endif
 #ifdef BLEND_HAVE_AVX2
 extern const kernel_path avx2_kernel_path;
 #endif
@@ -27,6 +30,9 @@ namespace {
 // The one dispatch point: the paths in order of preference. The first one
 // this processor supports is chosen on first use and kept.
 const kernel_path* const paths[] = {
+#ifdef BLEND_HAVE_AVX512
+    &avx512_kernel_path,
+#endif
 #ifdef BLEND_HAVE_AVX2
     &avx2_kernel_path,
 #endif
