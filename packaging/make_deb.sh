@@ -116,7 +116,7 @@ build_release() {  # build_release <release>
       eu-unstrip -o "$shipped/joined/$(basename "$oct")" "$oct" "$debug"
       joined="$joined $shipped/joined/$(basename "$oct")"
     done
-    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 $joined; then
+    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 $joined; then
       echo "FAIL: AVX2 code outside the AVX2 path in the .deb's modules"; failures=$((failures + 1))
     fi
   fi

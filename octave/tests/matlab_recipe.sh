@@ -42,7 +42,7 @@ examples="
   exit (worked_examples () + golden_e2e () > 0);"
 "$octave" --no-gui --norc --no-history --quiet --eval "$examples"
 if [ "$(uname -m)" = x86_64 ]; then
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 "$out"/*.mex
 fi
 sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked examples and the golden table"
 echo "the modules that build_mex built give the worked examples' results"
@@ -62,12 +62,14 @@ if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
   diff "$work/script_sources" "$work/readme_sources" || true
   exit 1
 fi
-# The AVX2 path's flags, as the source list gives them, on the README's
+# Each wide path's flags, as the source list gives them, on the README's
 # command that compiles it.
-avx2_flags=$(sed -n 's/^BLEND_AVX2_FLAGS *:= *//p' "$root/sources.mk")
-if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$root/README.md"; then
-  echo "the README's MATLAB command for the AVX2 path lacks the flags of sources.mk: $avx2_flags"
-  exit 1
-fi
+for isa in AVX2 AVX512; do
+  wide_flags=$(sed -n "s/^BLEND_${isa}_FLAGS *:= *//p" "$root/sources.mk")
+  if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $wide_flags'" "$root/README.md"; then
+    echo "the README's MATLAB command for the $isa path lacks the flags of sources.mk: $wide_flags"
+    exit 1
+  fi
+done
 echo "the README's MATLAB commands name the sources that build_mex compiles"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "addpath('$out')" "$out" "$work"; fi

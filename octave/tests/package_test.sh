@@ -45,7 +45,7 @@ run "pkg install -local '$tarball'"
 check="addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
 run "$check"
 if [ "$(uname -m)" = x86_64 ]; then
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 $(find "$HOME" -name '*.oct')
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 $(find "$HOME" -name '*.oct')
 fi
 sh "$here/no_avx2_run.sh" "$octave" "$check" "the same checks"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi
