@@ -11,7 +11,18 @@
 #include "element_access.hpp"
 
 #include <cstdint>
+// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector,
+// which its -W(maybe-)uninitialized reports at every inlined use (GCC bug
+// 105593, fixed in GCC 13): a false alarm inside the compiler's own header.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #if defined(__FMA__)
 #error "the AVX-512 path must be built without fma"
