@@ -316,8 +316,11 @@ test-portable: deps
 # What the system reports of this processor's wide features (those the kernel
 # paths need), and the path that the automatic choice must make for it: the
 # runs that hold the processor-feature query to the processor read these.
-NATIVE_FEATURES = $(strip $(shell grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -x -e avx2 -e avx512f | tr '\n' ' '))
-NATIVE_PATH = $(if $(filter avx512f,$(NATIVE_FEATURES)),AVX512,$(if $(filter avx2,$(NATIVE_FEATURES)),AVX2,SSE2))
+# (avx512: F, CD, BW, DQ and VL, as the query asks).
+cpu_flags = $(shell grep -m1 '^flags' /proc/cpuinfo)
+NATIVE_FEATURES = $(strip $(filter avx2,$(cpu_flags)) \
+  $(if $(and $(filter avx2,$(cpu_flags)),$(filter avx512f,$(cpu_flags)),$(filter avx512cd,$(cpu_flags)),$(filter avx512bw,$(cpu_flags)),$(filter avx512dq,$(cpu_flags)),$(filter avx512vl,$(cpu_flags))),avx512))
+NATIVE_PATH = $(if $(filter avx512,$(NATIVE_FEATURES)),AVX512,$(if $(filter avx2,$(NATIVE_FEATURES)),AVX2,SSE2))
 
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)

@@ -8,7 +8,7 @@
 // that the automatic choice must make on this processor: the run under an
 // emulated processor without AVX2 sets it to SSE2. BLEND_EXPECTED_FEATURES,
 // when set, lists the features that the processor-feature query must report
-// there, separated by blanks ("avx2", "avx512f"; empty for none). (The test
+// there, separated by blanks ("avx2", "avx512"; empty for none). (The test
 // reads them; the modules read no environment.)
 
 #include "colblend/blend_columns.hpp"
@@ -57,7 +57,7 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
     // The scalar path is always built, last, and runs everywhere.
     EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    const char* widest = interp::blend_cpu_has_avx512f() ? "AVX512"
+    const char* widest = interp::blend_cpu_has_avx512() ? "AVX512"
                          : interp::blend_cpu_has_avx2()  ? "AVX2"
                                                          : "SSE2";
     EXPECT_STREQ(chosen.name, widest);
@@ -74,21 +74,23 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
 {
     const interp::cpu_features f = interp::blend_cpu_features();
-    std::printf("feature query: avx2 %s, avx512f %s\n", f.avx2 ? "yes" : "no", f.avx512f ? "yes" : "no");
+    std::printf("feature query: avx2 %s, avx512 %s\n", f.avx2 ? "yes" : "no", f.avx512 ? "yes" : "no");
     EXPECT_EQ(interp::blend_cpu_has_avx2(), f.avx2);
-    EXPECT_EQ(interp::blend_cpu_has_avx512f(), f.avx512f);
-    if (f.avx512f) EXPECT_TRUE(f.avx2);
+    EXPECT_EQ(interp::blend_cpu_has_avx512(), f.avx512);
+    EXPECT_TRUE(f.avx2 || !f.avx512) << "AVX-512 without AVX2";
 #if BLEND_GNU_COMPATIBLE && BLEND_X86
     EXPECT_EQ(f.avx2, __builtin_cpu_supports("avx2") != 0);
-    EXPECT_EQ(f.avx512f, __builtin_cpu_supports("avx512f") != 0);
+    EXPECT_EQ(f.avx512, __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vl"));
 #endif
 #if !BLEND_HAS_FEATURE_QUERY
-    EXPECT_FALSE(f.avx2 || f.avx512f);
+    EXPECT_FALSE(f.avx2 || f.avx512);
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_FEATURES")) {
         const std::string words = " " + std::string(expected) + " ";
         EXPECT_EQ(f.avx2, words.find(" avx2 ") != std::string::npos) << "expected: " << expected;
-        EXPECT_EQ(f.avx512f, words.find(" avx512f ") != std::string::npos) << "expected: " << expected;
+        EXPECT_EQ(f.avx512, words.find(" avx512 ") != std::string::npos) << "expected: " << expected;
     }
 }
 

@@ -135,8 +135,8 @@ TEST(Lanes, AVX2)
 
 TEST(Lanes, AVX512)
 {
-    if (!interp::blend_cpu_has_avx512f())
-        GTEST_SKIP() << "not run: no AVX-512F here (processor or system)";
+    if (!interp::blend_cpu_has_avx512())
+        GTEST_SKIP() << "not run: no AVX-512 here (processor or system)";
     const auto r = std::make_unique<lane_results>();
     blendtest::run_avx512_lanes(*r);
     check(*r, 8);

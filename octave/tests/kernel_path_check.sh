@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
 # Watches in octave-cli, under gdb, which kernel path each module runs: the
-# AVX-512 one where the processor and the system support AVX-512F, else the
+# AVX-512 one where the processor and the system support AVX-512 (F, CD, BW,
+# DQ and VL, as the processor-feature query asks), else the
 # AVX2 one where they support AVX2, the SSE2 one on any other x86-64
 # processor (as the system reports them in /proc/cpuinfo). The modules offer no way to ask (they export their gateway alone
 # and read no environment), so the path is seen from outside: a breakpoint on
@@ -19,8 +20,10 @@ folder=$4
 work=$5
 run="$octave --no-gui --norc --no-history --quiet"
 
-if grep -qw avx512f /proc/cpuinfo; then expected=AVX512
-elif grep -qw avx2 /proc/cpuinfo; then expected=AVX2
+flags=$(grep -m1 '^flags' /proc/cpuinfo || true)
+has() { for f in "$@"; do case " $flags " in *" $f "*) ;; *) return 1 ;; esac; done; }
+if has avx2 avx512f avx512cd avx512bw avx512dq avx512vl; then expected=AVX512
+elif has avx2; then expected=AVX2
 else expected=SSE2; fi
 cat > "$work/paths.gdb" <<'GDB'
 set breakpoint pending on

@@ -58,8 +58,8 @@ bool kernel_path::supported() const
         return true;
     case cpu_feature::avx2:
         return blend_cpu_has_avx2();
-    case cpu_feature::avx512f:
-        return blend_cpu_has_avx512f();
+    case cpu_feature::avx512:
+        return blend_cpu_has_avx512();
     }
     return false;
 }

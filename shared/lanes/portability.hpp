@@ -75,7 +75,7 @@ BLEND_ALWAYS_INLINE void blend_prefetch(const void* p)
 // but a thread switch would corrupt their registers.
 struct cpu_features {
     bool avx2 = false;
-    bool avx512f = false;
+    bool avx512 = false;  // F, CD, BW, DQ and VL (blend_cpu_has_avx512)
 };
 
 #if BLEND_X86 && (defined(_WIN32) || BLEND_GNU_COMPATIBLE)
@@ -120,7 +120,8 @@ inline cpu_features blend_cpu_features()
 {
     // CPUID leaf 1, ECX; leaf 7 subleaf 0, EBX; XCR0.
     constexpr std::uint32_t osxsave = 1u << 27, avx = 1u << 28;
-    constexpr std::uint32_t avx2 = 1u << 5, avx512f = 1u << 16;
+    constexpr std::uint32_t avx2 = 1u << 5;
+    constexpr std::uint32_t avx512 = (1u << 16) | (1u << 17) | (1u << 28) | (1u << 30) | (1u << 31);
     constexpr std::uint64_t xmm_ymm_state = (1u << 1) | (1u << 2);
     constexpr std::uint64_t opmask_zmm_state = (1u << 5) | (1u << 6) | (1u << 7);
     cpu_features f;
@@ -132,7 +133,7 @@ inline cpu_features blend_cpu_features()
     if ((xcr0 & xmm_ymm_state) != xmm_ymm_state) return f;
     const std::uint32_t leaf7 = blend_cpuid(7, 0).ebx;
     f.avx2 = (leaf7 & avx2) != 0;
-    f.avx512f = f.avx2 && (leaf7 & avx512f) != 0 && (xcr0 & opmask_zmm_state) == opmask_zmm_state;
+    f.avx512 = f.avx2 && (leaf7 & avx512) == avx512 && (xcr0 & opmask_zmm_state) == opmask_zmm_state;
     return f;
 }
 #else
@@ -145,9 +146,12 @@ inline cpu_features blend_cpu_features() { return {}; }
 // their registers. False on every other processor.
 inline bool blend_cpu_has_avx2() { return blend_cpu_features().avx2; }
 
-// True when this processor runs AVX-512F instructions (and AVX2) and the
-// system saves the opmask and ZMM registers as well as the YMM ones.
-inline bool blend_cpu_has_avx512f() { return blend_cpu_features().avx512f; }
+// True when this processor runs AVX-512 F, CD, BW, DQ and VL instructions
+// (and AVX2) and the system saves the opmask and ZMM registers as well as the
+// YMM ones. GCC and Clang build the AVX-512 path with -mavx512f and so use F
+// alone; MSVC's /arch:AVX512 may use all five. Every processor with AVX-512
+// since the first server ones has the five (only the Xeon Phi lacked some).
+inline bool blend_cpu_has_avx512() { return blend_cpu_features().avx512; }
 
 }  // namespace BLEND_ISA
 }  // namespace interp
