@@ -5,9 +5,10 @@
 # Runs the MATLAB build script, octave/build_mex.m, as MATLAB users run it
 # (`addpath octave; build_mex`), in octave-cli with Octave's mex, into a
 # scratch folder. The modules it makes must then give the worked examples'
-# results and, given gdb, run the AVX2 path where the processor has it
+# results and, given gdb, run the widest path that the processor has
 # (kernel_path_check.sh). On x86-64 their machine code must keep AVX2 code in
-# the AVX2 path's functions (tests/check_isa_separation.sh), and with
+# the AVX2 path's functions and AVX-512 code in the AVX-512 path's
+# (tests/check_isa_separation.sh), and with
 # BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
 # worked examples and the golden table run once more under it. The README's
 # by-hand commands for x86-64 must name the same source files as the script
@@ -48,7 +49,7 @@ sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked
 echo "the modules that build_mex built give the worked examples' results"
 
 # The sources the script compiles: the binding and every file of the source
-# list (sources.mk), the AVX2 path included.
+# list (sources.mk), the AVX2 and AVX-512 paths included.
 { echo octave/host_binding.cpp
   sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
 } | sort -u > "$work/script_sources"

@@ -7,7 +7,8 @@
 # working functions with their help. Nothing outside the temporary folder is
 # touched: the install is local and every per-user folder points into it.
 # On x86-64 the installed module files are read too: AVX2 code only in the
-# AVX2 path's functions (tests/check_isa_separation.sh). Given gdb as well,
+# AVX2 path's functions, AVX-512 code only in the AVX-512 path's
+# (tests/check_isa_separation.sh). Given gdb as well,
 # it then checks which kernel path the installed modules run
 # (kernel_path_check.sh).
 #   package_test.sh <octave-cli> [<gdb>]
