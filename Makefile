@@ -374,7 +374,8 @@ NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no
                      -DBLEND_GTEST_FROM_SOURCE=OFF
 LTO_FLAGS := -flto=auto -ffat-lto-objects
 NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
-                         golden_results_test lanes_test locators_test one_column_test many_columns_test
+                         golden_results_test lanes_test locators_test one_column_test many_columns_test \
+                         evex_probe_1 evex_probe_2
 NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode[.]NoFused)
 
 # $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
