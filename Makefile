@@ -335,12 +335,21 @@ PORTABLE_BUILD ?= build-portable
 test-portable: deps
 	$(call configure_build_test,$(PORTABLE_BUILD),-DBLEND_LANES=scalar)
 
+# What the system reports of this processor's wide features (those the kernel
+# paths need), and the path that the automatic choice must make for it: the
+# runs that hold the processor-feature query to the processor read these.
+# (avx512: F, CD, BW, DQ and VL, as the query asks).
+cpu_flags = $(shell grep -m1 '^flags' /proc/cpuinfo)
+NATIVE_FEATURES = $(strip $(filter avx2,$(cpu_flags)) \
+  $(if $(and $(filter avx2,$(cpu_flags)),$(filter avx512f,$(cpu_flags)),$(filter avx512cd,$(cpu_flags)),$(filter avx512bw,$(cpu_flags)),$(filter avx512dq,$(cpu_flags)),$(filter avx512vl,$(cpu_flags))),avx512))
+NATIVE_PATH = $(if $(filter avx512,$(NATIVE_FEATURES)),AVX512,$(if $(filter avx2,$(NATIVE_FEATURES)),AVX2,SSE2))
+
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # 64-bit Windows with MinGW-w64 (x86_64-w64-mingw32-g++, POSIX thread model)
 # and run under wine, in a wine prefix of their own inside the build folder.
 # GoogleTest is compiled from the sources of Debian's googletest package.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest qemu-user
 
 .PHONY: deps-windows test-windows
 
@@ -350,15 +359,27 @@ deps-windows:
 # A test that fails is run once more: now and then a program connects to the
 # wineserver just as it quits for lack of clients, and wine fails it with
 # "wine client error: ... Connection reset by peer". A real fault fails twice.
+#
+# Then the processor-feature query in the form that MSVC builds (<intrin.h>,
+# as MinGW-w64 builds it too), held to what the system reports of this
+# processor, and under qemu-user as a processor without AVX (Nehalem).
+WINDOWS_QUERY_TESTS = ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -R '^KernelPaths[.]' --repeat until-pass:2
 test-windows: deps-windows
 	$(call configure_build_test,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake,--repeat until-pass:2)
+	@echo "== the feature query under wine on this processor: [$(NATIVE_FEATURES)], $(NATIVE_PATH)"
+	BLEND_EXPECTED_FEATURES="$(NATIVE_FEATURES)" BLEND_EXPECTED_PATH=$(NATIVE_PATH) $(WINDOWS_QUERY_TESTS)
+	@echo "== the feature query under wine as a processor without AVX (qemu-user, Nehalem)"
+	BLEND_WINE_EMULATOR="qemu-x86_64 -cpu Nehalem" BLEND_EXPECTED_FEATURES= BLEND_EXPECTED_PATH=SSE2 $(WINDOWS_QUERY_TESTS)
 
 # Every build kind that users make, run as a processor without AVX (qemu-user,
 # Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may
 # run, whatever the flags. Each kind's module files are read as well
 # (tests/check_isa_separation.sh):
 #   - the CMake build at -O2, every suite; its kernel-path, lanes and golden
-#     suites again as a processor with AVX but not AVX2 (SandyBridge);
+#     suites again as a processor with AVX but not AVX2 (SandyBridge) and as
+#     one with AVX2 but not AVX-512 (Haswell), each with the answers that the
+#     processor-feature query must give there, and its kernel-path suite on
+#     this processor, held to what the system reports of it;
 #   - the CMake build at Debug (-O0) and with LTO, every suite, or with
 #     NO_AVX2_QUICK=1 (as CI runs them) the kernel, gateway and golden suites
 #     and the module-file checks;
@@ -375,14 +396,15 @@ NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no
                      -DBLEND_GTEST_FROM_SOURCE=OFF
 LTO_FLAGS := -flto=auto -ffat-lto-objects
 NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
-                         golden_results_test lanes_test locators_test one_column_test many_columns_test
+                         golden_results_test lanes_test locators_test one_column_test many_columns_test \
+                         evex_probe_1 evex_probe_2
 NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode[.]NoFused)
 
 # $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
 define no_avx2_cmake
 	cmake -S . -B $(1) $(NO_AVX2_TOOLCHAIN) $(2) $(CMAKE_FLAGS)
 	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(NO_AVX2_QUICK_TARGETS))
-	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	BLEND_EXPECTED_PATH=SSE2 BLEND_EXPECTED_FEATURES= ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
 	  $(if $(3),-R '$(NO_AVX2_QUICK_TESTS)')
 endef
 
@@ -396,8 +418,14 @@ test-no-avx2: deps-no-avx2
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD),,)
 	@echo "== the kernel-path, lanes and golden suites as a processor with AVX but not AVX2"
 	for t in kernel_paths_test lanes_test golden_results_test; do \
-	  BLEND_EXPECTED_PATH=SSE2 qemu-x86_64 -cpu SandyBridge $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
+	  BLEND_EXPECTED_PATH=SSE2 BLEND_EXPECTED_FEATURES= qemu-x86_64 -cpu SandyBridge $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
 	done
+	@echo "== the same as a processor with AVX2 but not AVX-512 (Haswell)"
+	for t in kernel_paths_test lanes_test golden_results_test; do \
+	  BLEND_EXPECTED_PATH=AVX2 BLEND_EXPECTED_FEATURES=avx2 qemu-x86_64 -cpu Haswell $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+	@echo "== the kernel-path suite on this processor: [$(NATIVE_FEATURES)], $(NATIVE_PATH)"
+	BLEND_EXPECTED_PATH=$(NATIVE_PATH) BLEND_EXPECTED_FEATURES="$(NATIVE_FEATURES)" $(NO_AVX2_BUILD)/tests/kernel_paths_test --gtest_brief=1
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-debug,-DCMAKE_BUILD_TYPE=Debug,$(NO_AVX2_QUICK))
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-lto,-DCMAKE_CXX_FLAGS="$(LTO_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-flto=auto -DCMAKE_SHARED_LINKER_FLAGS=-flto=auto -DCMAKE_MODULE_LINKER_FLAGS=-flto=auto,$(NO_AVX2_QUICK))
 	@echo "== the package as pkg install builds it, with mkoctfile's flags"

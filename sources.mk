@@ -1,7 +1,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# The source files of both modules, by layer, and the flags of the AVX2 path:
+# The source files of both modules, by layer, and the flags of the wide paths:
 # the one list that every build recipe reads. CMake reads it through
 # cmake/blend_sources.cmake, the package's Makefile includes it,
 # octave/build_mex.m and octave/package/make_package.sh parse it, and
@@ -28,6 +28,10 @@ BLEND_KERNELS_SOURCES := shared/kernels/borrowed_tables.cpp shared/kernels/kerne
 # explicit so that no flag added later (a -march, say) brings fusion in.
 BLEND_AVX2_SOURCES := shared/kernels/kernels_avx2.cpp
 BLEND_AVX2_FLAGS := -mavx2 -mno-fma
+# The AVX-512 path likewise (AVX-512F alone), with -DBLEND_HAVE_AVX512=1 on
+# the dispatch.
+BLEND_AVX512_SOURCES := shared/kernels/kernels_avx512.cpp
+BLEND_AVX512_FLAGS := -mavx512f -mno-fma
 # The console message that every module carries (gateway/console.hpp).
 BLEND_CONSOLE_SOURCES := shared/gateway/console.cpp
 

@@ -19,11 +19,13 @@
 %
 %   docs/matlab.md lists the same commands, file by file, for Linux and
 %   macOS (GCC or Clang), Windows with MinGW-w64 and Windows with MSVC. The
-%   files and the AVX2 path's flags come from the project's source
+%   files and the wide paths' flags come from the project's source
 %   list, sources.mk. On x86-64 the AVX2 path (BLEND_AVX2_SOURCES) is compiled
-%   on its own with BLEND_AVX2_FLAGS (/arch:AVX2 with MSVC), never with fma,
-%   and the dispatch is built with -DBLEND_HAVE_AVX2=1 so that it runs
-%   wherever the processor has AVX2; on other processors it is left out.
+%   on its own with BLEND_AVX2_FLAGS (/arch:AVX2 with MSVC), and the AVX-512
+%   path (BLEND_AVX512_SOURCES) with BLEND_AVX512_FLAGS (/arch:AVX512), never
+%   with fma, and the dispatch is built with -DBLEND_HAVE_AVX2=1 and
+%   -DBLEND_HAVE_AVX512=1 so that each runs wherever the processor and the
+%   system support it; on other processors they are left out.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
 %   refuses to compile otherwise). -ffp-contract=off keeps every result bit
@@ -49,12 +51,14 @@ function build_mex (outdir)
   msvc = uses_msvc ();
   list = source_list (root);
   flags = '-std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
-  wide_flag = [' ' strjoin(list.BLEND_AVX2_FLAGS, ' ')];
+  % The wide paths: name, sources, flags.
+  wide = {'AVX2', list.BLEND_AVX2_SOURCES, [' ' strjoin(list.BLEND_AVX2_FLAGS, ' ')];
+          'AVX512', list.BLEND_AVX512_SOURCES, [' ' strjoin(list.BLEND_AVX512_FLAGS, ' ')]};
   if msvc
     flags = '/std:c++17 /fp:precise';
     % MSVC has no flag that turns fused operations off; /fp:precise alone
     % keeps them out (from Visual Studio 2022 on it no longer contracts).
-    wide_flag = ' /arch:AVX2';
+    wide(:, 3) = {' /arch:AVX2'; ' /arch:AVX512'};
   end
   % Objects compiled on their own go to a folder of their own, removed when
   % the build ends, so that OUTDIR holds the modules and their help alone.
@@ -63,28 +67,31 @@ function build_mex (outdir)
   cleanup = onCleanup (@() remove_folder (work));
   started = tic;
   shared = [list.BLEND_RULES_SOURCES, list.BLEND_KERNELS_SOURCES, list.BLEND_CONSOLE_SOURCES];
-  % The AVX2 path is x86-64 code: there it is compiled on its own (never
-  % with fma) and linked in as an object, and the dispatch is told that it
-  % is built in. Elsewhere it is left out.
+  % The wide paths are x86-64 code: there each is compiled on its own
+  % (never with fma) and linked in as an object, and the dispatch is told
+  % that it is built in. Elsewhere they are left out.
   objects = {};
   defines = {};
   if is_x86_64 ()
-    for f = list.BLEND_AVX2_SOURCES
-      [~, base] = fileparts (f{1});
-      progress ('compiling the AVX2 path (%s) ...', [base '.cpp']);
-      if in_octave ()
-        object = fullfile (work, [base '.o']);
-        octave_mex ([flags wide_flag], '-c', f{1}, '-o', object);
-        objects{end+1} = object;
-        continue;
+    for w = 1:size (wide, 1)
+      wide_flag = wide{w, 3};
+      for f = wide{w, 2}
+        [~, base] = fileparts (f{1});
+        progress ('compiling the %s path (%s) ...', wide{w, 1}, [base '.cpp']);
+        if in_octave ()
+          object = fullfile (work, [base '.o']);
+          octave_mex ([flags wide_flag], '-c', f{1}, '-o', object);
+          objects{end+1} = object;
+          continue;
+        end
+        mex ('-R2018a', '-c', compiler_flags (msvc, [flags wide_flag]), '-outdir', work, f{1});
+        % The object's extension is the compiler's: .o for GCC and Clang,
+        % .obj for MSVC (and for some MinGW-w64 set-ups).
+        made = [dir(fullfile (work, [base '.o'])); dir(fullfile (work, [base '.obj']))];
+        objects{end+1} = fullfile (work, made(1).name);
       end
-      mex ('-R2018a', '-c', compiler_flags (msvc, [flags wide_flag]), '-outdir', work, f{1});
-      % The object's extension is the compiler's: .o for GCC and Clang, .obj
-      % for MSVC (and for some MinGW-w64 set-ups).
-      made = [dir(fullfile (work, [base '.o'])); dir(fullfile (work, [base '.obj']))];
-      objects{end+1} = fullfile (work, made(1).name);
+      defines{end+1} = ['-DBLEND_HAVE_' wide{w, 1} '=1'];
     end
-    defines = {'-DBLEND_HAVE_AVX2=1'};
   end
   common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared, objects];
   built = {};

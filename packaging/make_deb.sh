@@ -15,7 +15,7 @@
 #     the one every first upload has, initial-upload-closes-no-bugs (no ITP
 #     bug exists to close);
 #   - the module files in the .deb, joined with their debug files from the
-#     -dbgsym package, hold AVX2 code only in the AVX2 path's functions
+#     -dbgsym package, hold AVX2 and AVX-512 code only in their paths' functions
 #     (tests/check_isa_separation.sh);
 #   - the .deb installs with apt, dh_octave_check --use-installed-package
 #     passes (what autopkgtest-pkg-octave runs), and the worked examples run
@@ -104,7 +104,7 @@ build_release() {  # build_release <release>
   if [ -n "$qemu" ]; then
     # The module files as shipped (stripped, in the .deb) joined with their
     # debug files (in the -dbgsym .deb, found by build ID): AVX2 code only
-    # in the AVX2 path's functions.
+    # in the AVX2 path's functions, AVX-512 code only in the AVX-512 path's.
     shipped="$dir$work/shipped"
     mkdir -p "$shipped/deb" "$shipped/dbgsym" "$shipped/joined"
     dpkg-deb -x "$(ls "$dir$work"/build1/octave-linblend_*.deb)" "$shipped/deb"
@@ -116,8 +116,8 @@ build_release() {  # build_release <release>
       eu-unstrip -o "$shipped/joined/$(basename "$oct")" "$oct" "$debug"
       joined="$joined $shipped/joined/$(basename "$oct")"
     done
-    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 $joined; then
-      echo "FAIL: AVX2 code outside the AVX2 path in the .deb's modules"; failures=$((failures + 1))
+    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 $joined; then
+      echo "FAIL: AVX2 or AVX-512 code outside its path in the .deb's modules"; failures=$((failures + 1))
     fi
   fi
 

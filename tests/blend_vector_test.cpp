@@ -96,9 +96,9 @@ void expect_one_query_results(const grid_case& g, const std::vector<double>& que
         << g.name << ", m = " << m << ", xi +" << xi_offset << ", yi +" << yi_offset;
 }
 
-// Past a 32-byte boundary: every lead-in of the 2- and 4-lane paths, and a
-// vector that is not even 8-byte aligned.
-constexpr std::size_t offsets[] = {0, 8, 16, 24, 4};
+// Past a 64-byte boundary: every lead-in of the 2-, 4- and 8-lane paths, and
+// a vector that is not even 8-byte aligned.
+constexpr std::size_t offsets[] = {0, 8, 16, 24, 32, 40, 48, 56, 4};
 
 // ---------------------------------------------------------------------------
 // Each build of the uniform-grid method. A later build joins by its entry in
@@ -124,7 +124,7 @@ protected:
 TEST_P(UniformPath, EveryPlacementAndLengthGivesTheOneQueryRule)
 {
     for (const grid_case& g : grids()) {
-        for (std::size_t m = 0; m <= 13; ++m) {
+        for (std::size_t m = 0; m <= 17; ++m) {
             const std::vector<double> queries = ordinary_queries(g, m);
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : offsets) run(g, queries, xo, yo);
@@ -146,7 +146,7 @@ TEST_P(UniformPath, EdgesAndValuesFourBytesOffGiveTheOneQueryRule)
         const auto n = static_cast<std::int32_t>(g.x.size());
         const placed_doubles x(g.x, edges_offset);
         const placed_doubles y(g.y, values_offset);
-        for (std::size_t m = 0; m <= 13; ++m) {
+        for (std::size_t m = 0; m <= 17; ++m) {
             const std::vector<double> queries = ordinary_queries(g, m);
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : {0, 4}) {
@@ -305,7 +305,7 @@ protected:
 TEST_P(SearchPath, EveryPlacementAndLengthGivesTheOneQueryRule)
 {
     for (const grid_case& g : grids()) {
-        for (std::size_t m = 0; m <= 13; ++m) {
+        for (std::size_t m = 0; m <= 17; ++m) {
             const std::vector<double> queries = ordinary_queries(g, m);
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : offsets) check(g.x, g.y, 1, queries, xo, yo, g.name);
@@ -436,7 +436,7 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
 {
     for (const grid_case& g : grids()) {
         const auto n = static_cast<std::int32_t>(g.x.size());
-        for (std::size_t m = 0; m <= 13; ++m) {
+        for (std::size_t m = 0; m <= 17; ++m) {
             const std::vector<double> queries = ordinary_queries(g, m);
             for (std::size_t xo : offsets) {
                 for (std::size_t yo : offsets) {

@@ -16,9 +16,10 @@
 #               vfmacc, vfmsac, vfnmacc, vfnmsac, vfmadd, vfwmacc, ...;
 #  - with EXPECT_SCALAR, no packed double arithmetic either (x86 ...pd,
 #    Arm operations on .2d vectors): the scalar fallback is what runs;
-#  - the AVX2 object defines no shared symbol but its own: an out-of-line
-#    copy of a shared inline routine built with -mavx2 could be the one the
-#    linker keeps, and the baseline path would then run AVX2 instructions.
+#  - the AVX2 and AVX-512 objects define no shared symbol but their own: an
+#    out-of-line copy of a shared inline routine built with -mavx2 (or
+#    -mavx512f) could be the one the linker keeps, and the baseline path
+#    would then run AVX2 (or AVX-512) instructions.
 # OBJECTS is a |-separated list (the kernel's objects), MODULES likewise.
 string(REPLACE "|" ";" objects "${OBJECTS}")
 string(REPLACE "|" ";" modules "${MODULES}")
@@ -46,9 +47,10 @@ set(avx2_objects 0)
 foreach(file IN LISTS objects)
   # By the object's own name: a build folder may have avx2 in its name too.
   get_filename_component(object_name "${file}" NAME)
-  if(NOT object_name MATCHES "avx2")
+  if(NOT object_name MATCHES "avx2|avx512")
     continue()
   endif()
+  set(isa "${CMAKE_MATCH_0}")
   math(EXPR avx2_objects "${avx2_objects} + 1")
   execute_process(COMMAND ${NM} -C --defined-only ${file}
                   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -64,7 +66,7 @@ foreach(file IN LISTS objects)
       continue()
     endif()
     set(symbol "${CMAKE_MATCH_1}")
-    if(NOT symbol MATCHES "avx2" AND NOT symbol MATCHES "^DW\\.ref\\.")
+    if(NOT symbol MATCHES "${isa}" AND NOT symbol MATCHES "^DW\\.ref\\.")
       message(FATAL_ERROR "${file} defines a shared symbol: ${symbol}")
     endif()
   endforeach()

@@ -12,18 +12,27 @@
 #    qualified name (interp::avx2::..., shared/lanes/isa_namespace.hpp), so that no
 #    copy built there can stand in for a routine of another path;
 #  - with --expect-avx2, each module holds AVX2 code at all: the check sees
-#    what it is looking for, and the path is built in.
+#    what it is looking for, and the path is built in;
+#  - AVX-512 code (an EVEX-encoded instruction, byte 62 after any legacy
+#    prefix, or an opmask register %k0-%k7) only in functions whose name
+#    holds "avx512" (interp::avx512::...), which may hold VEX code as well;
+#    every function of an AVX-512 unit (--avx512-unit) so named; with
+#    --expect-avx512, each module holds EVEX code in such a function.
 # The files must keep their symbol tables (check before stripping).
-#   check_isa_separation.sh [--expect-avx2] [--unit <object>]... <module>...
+#   check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]...
+#                           [--avx512-unit <object>]... <module>...
 # OBJDUMP names the objdump to use (default: objdump).
 set -eu
 objdump=${OBJDUMP:-objdump}
 expect_avx2=0
+expect_avx512=0
 units=""
 while [ $# -gt 0 ]; do
   case $1 in
     --expect-avx2) expect_avx2=1; shift ;;
-    --unit) units="$units $2"; shift 2 ;;
+    --unit) units="$units avx2:$2"; shift 2 ;;
+    --expect-avx512) expect_avx512=1; shift ;;
+    --avx512-unit) units="$units avx512:$2"; shift 2 ;;
     --) shift; break ;;
     -*) echo "check_isa_separation.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -61,6 +70,7 @@ for module in "$@"; do
       wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vm[a-z]*)$/) || line ~ /%[yz]mm[0-9]/
       if (!wide) next
       if (name ~ /avx2/) { avx2++; next }
+      if (name ~ /avx512/) next
       if (!(name in reported)) {
         reported[name] = 1
         printf "%s: %s holds %s, outside the AVX2 path\n", file, name, line
@@ -76,16 +86,45 @@ for module in "$@"; do
   fi
 done
 
+# AVX-512 code: by the instruction's bytes, which tell EVEX from VEX where
+# the mnemonics and registers are the same.
+for module in "$@"; do
+  "$objdump" -d -C --insn-width=16 "$module" > "$listing" || { echo "$module: objdump failed"; status=1; continue; }
+  if ! awk -F '\t' -v file="$module" -v expect="$expect_avx512" '
+    /^[0-9a-f]+ <.*>:$/ { name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name); next }
+    NF >= 3 && $1 ~ /^ *[0-9a-f]+:$/ {
+      count = split($2, byte, " ")
+      i = 1
+      while (i < count && byte[i] ~ /^(26|2e|36|3e|64|65|66|67|f0|f2|f3)$/) i++
+      if (byte[i] != "62" && $3 !~ /%k[0-7]/) next
+      if (name ~ /avx512/) { avx512++; next }
+      if (!(name in reported)) {
+        reported[name] = 1
+        printf "%s: %s holds %s, outside the AVX-512 path\n", file, name, $3
+        bad++
+      }
+    }
+    END {
+      if (expect && avx512 == 0) { printf "%s: no AVX-512 code in any avx512 function\n", file; exit 1 }
+      exit bad > 0
+    }' "$listing"; then
+    status=1
+  fi
+done
+
+# Each unit's functions, named for the unit's instruction set (isa:object).
 for unit in $units; do
+  isa=${unit%%:*}
+  unit=${unit#*:}
   disassemble "$unit" || { status=1; continue; }
-  if ! awk -v file="$unit" '
+  if ! awk -v file="$unit" -v isa="$isa" '
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
       functions++
       # The constructor and destructor that AddressSanitizer adds to every
       # unit to register its globals (priority 99): sanitizer builds only.
       if (name ~ /^_sub_[ID]_00099_[0-9]+$/) next
-      if (name !~ /avx2/) { printf "%s: defines %s, whose name lacks its instruction set\n", file, name; bad++ }
+      if (name !~ isa) { printf "%s: defines %s, whose name lacks its instruction set\n", file, name; bad++ }
     }
     END {
       if (functions == 0) { printf "%s: no functions to read\n", file; exit 1 }
@@ -96,6 +135,6 @@ for unit in $units; do
 done
 
 if [ $status -eq 0 ]; then
-  echo "AVX2 code only in the AVX2 path's functions:" "$@" $units
+  echo "AVX2 and AVX-512 code only in their paths' functions:" "$@" $units
 fi
 exit $status

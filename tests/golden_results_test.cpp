@@ -71,12 +71,12 @@ std::vector<query_run> query_runs(const golden_fixture& f, const std::vector<std
     return runs;
 }
 
-// Lengths around the group widths (2 and 4) and the search batch (8), and
+// Lengths around the group widths (2, 4 and 8) and the search batch (8), and
 // one long enough for the batched searches' bracket table.
 const std::vector<std::size_t> kernel_lengths{1, 2, 3, 5, 8, 9, 17, 520};
 
-// Offsets past a 32-byte boundary: queries at every lead-in of the 2- and
-// 4-lane groups and off the 8-byte grid; results on the boundary, 8 off and
+// Offsets past a 64-byte boundary: queries at every lead-in of the 2-, 4-
+// and 8-lane groups and off the 8-byte grid; results on the boundary, 8 off and
 // 4 off, with the edges and values 4 and 12 off along with the last.
 struct placement {
     std::size_t xi, yi, x, y;
@@ -85,7 +85,7 @@ struct placement {
 std::vector<placement> placements()
 {
     std::vector<placement> p;
-    for (std::size_t xi : {0, 8, 16, 24, 4}) {
+    for (std::size_t xi : {0, 8, 16, 24, 32, 40, 48, 56, 4}) {
         for (std::size_t yi : {0, 8}) p.push_back({xi, yi, 0, 0});
         p.push_back({xi, 4, 4, 12});
     }

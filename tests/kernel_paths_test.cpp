@@ -6,8 +6,10 @@
 //
 // BLEND_EXPECTED_PATH, when set in the test's environment, names the path
 // that the automatic choice must make on this processor: the run under an
-// emulated processor without AVX2 sets it to SSE2. (The test reads it; the
-// modules read no environment.)
+// emulated processor without AVX2 sets it to SSE2. BLEND_EXPECTED_FEATURES,
+// when set, lists the features that the processor-feature query must report
+// there, separated by blanks ("avx2", "avx512"; empty for none). (The test
+// reads them; the modules read no environment.)
 
 #include "colblend/blend_columns.hpp"
 #include "shared/kernels/kernel_paths.hpp"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -54,10 +57,40 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
     // The scalar path is always built, last, and runs everywhere.
     EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_STREQ(chosen.name, interp::blend_cpu_has_avx2() ? "AVX2" : "SSE2");
+    const char* widest = interp::blend_cpu_has_avx512() ? "AVX512"
+                         : interp::blend_cpu_has_avx2()  ? "AVX2"
+                                                         : "SSE2";
+    EXPECT_STREQ(chosen.name, widest);
 #endif
     if (const char* expected = std::getenv("BLEND_EXPECTED_PATH")) {
         EXPECT_STREQ(chosen.name, expected);
+    }
+}
+
+// The query itself, on whatever processor runs the test: each answer as the
+// emulated processor is known to have it, where the run names one, and the
+// same as the compiler's own query where it has one (__builtin_cpu_supports
+// asks the same registers from the compiler's runtime library).
+TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
+{
+    const interp::cpu_features f = interp::blend_cpu_features();
+    std::printf("feature query: avx2 %s, avx512 %s\n", f.avx2 ? "yes" : "no", f.avx512 ? "yes" : "no");
+    EXPECT_EQ(interp::blend_cpu_has_avx2(), f.avx2);
+    EXPECT_EQ(interp::blend_cpu_has_avx512(), f.avx512);
+    EXPECT_TRUE(f.avx2 || !f.avx512) << "AVX-512 without AVX2";
+#if BLEND_GNU_COMPATIBLE && BLEND_X86
+    EXPECT_EQ(f.avx2, __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(f.avx512, __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vl"));
+#endif
+#if !BLEND_HAS_FEATURE_QUERY
+    EXPECT_FALSE(f.avx2 || f.avx512);
+#endif
+    if (const char* expected = std::getenv("BLEND_EXPECTED_FEATURES")) {
+        const std::string words = " " + std::string(expected) + " ";
+        EXPECT_EQ(f.avx2, words.find(" avx2 ") != std::string::npos) << "expected: " << expected;
+        EXPECT_EQ(f.avx512, words.find(" avx512 ") != std::string::npos) << "expected: " << expected;
     }
 }
 
@@ -120,10 +153,12 @@ TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
     const bool neon = interp::find_kernel_path("NEON") != nullptr;
 #if defined(BLEND_PACKED_SSE2)
     EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_NE(interp::find_kernel_path("AVX512"), nullptr);
     EXPECT_TRUE(sse2 && !neon);
 #elif defined(BLEND_PACKED_NEON)
     EXPECT_TRUE(neon && !sse2);
     EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
+    EXPECT_EQ(interp::find_kernel_path("AVX512"), nullptr);
 #else
     EXPECT_FALSE(sse2 || neon);
     EXPECT_EQ(interp::kernel_paths().size(), 1u);

@@ -7,7 +7,7 @@
 // each operation's result per case and lane into plain arrays, which the
 // checks (lanes_test.cpp) hold to the scalar rule of each operation. It uses
 // nothing but the lane type and plain arrays, so that a translation unit
-// built for a wider instruction set (lanes_avx2_run.cpp) shares no inline
+// built for a wider instruction set (lanes_avx2_run.cpp, lanes_avx512_run.cpp) shares no inline
 // code with the baseline's.
 
 #include <cstdint>
@@ -63,7 +63,7 @@ constexpr int lane_index_count = sizeof lane_indices / sizeof lane_indices[0];
 constexpr int base_count = 16;
 
 // The largest width of any lane type.
-constexpr int max_width = 4;
+constexpr int max_width = 8;
 
 // Per run: start s puts case (s + j) % lane_case_count into lane j; every
 // array holds lane_case_count * max_width entries, [s * max_width + j].
@@ -99,9 +99,9 @@ void run_lanes(lane_results& r)
     static_assert(W <= max_width, "a wider lane type needs a wider table");
     r.width = W;
     // Aligned by hand for load_aligned: not every compiler realigns the
-    // stack for alignas(32) (MinGW-w64's GCC does not).
+    // stack for alignas(64) (MinGW-w64's GCC does not).
     double room[4 * max_width];
-    double* const a = reinterpret_cast<double*>((reinterpret_cast<std::uintptr_t>(room) + 31) / 32 * 32);
+    double* const a = reinterpret_cast<double*>((reinterpret_cast<std::uintptr_t>(room) + 63) / 64 * 64);
     double* const b = a + max_width;
     double* const out = b + max_width;
     const vec one = L::broadcast(1.0);

@@ -3,8 +3,8 @@
 //
 // Every operation of every lane type (lanes.hpp) held to its scalar rule,
 // from one table of cases with NaN, signed zeros and infinities in every
-// lane: scalar_lanes in every build, sse2_lanes and avx2_lanes on x86-64 (the
-// latter where the processor has AVX2), neon_lanes on arm64. The kernels'
+// lane: scalar_lanes in every build, sse2_lanes, avx2_lanes and avx512_lanes
+// on x86-64 (the wider two where the processor has them), neon_lanes on arm64. The kernels'
 // bits rest on these meanings, above all max and min (a NaN or an equal
 // first operand gives the second), not_less (true where either is NaN) and
 // the ordered compares.
@@ -21,8 +21,9 @@
 #include <string>
 
 namespace blendtest {
-#if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_AVX2_LANES)
+#if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_WIDE_LANES)
 void run_avx2_lanes(lane_results& r);
+void run_avx512_lanes(lane_results& r);
 #endif
 }  // namespace blendtest
 
@@ -123,13 +124,22 @@ TEST(Lanes, SSE2) { check_lane_type<interp::sse2_lanes>(); }
 TEST(Lanes, NEON) { check_lane_type<interp::neon_lanes>(); }
 #endif
 
-#if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_AVX2_LANES)
+#if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_WIDE_LANES)
 TEST(Lanes, AVX2)
 {
     if (!interp::blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const auto r = std::make_unique<lane_results>();
     blendtest::run_avx2_lanes(*r);
     check(*r, 4);
+}
+
+TEST(Lanes, AVX512)
+{
+    if (!interp::blend_cpu_has_avx512())
+        GTEST_SKIP() << "not run: no AVX-512 here (processor or system)";
+    const auto r = std::make_unique<lane_results>();
+    blendtest::run_avx512_lanes(*r);
+    check(*r, 8);
 }
 #endif
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Doubles placed at a chosen offset from a 32-byte boundary, as a host may
+// Doubles placed at a chosen offset from a 64-byte boundary, as a host may
 // place them: 4 bytes off leaves every plain double access undefined, which
 // the sanitizer build reports.
 
@@ -13,8 +13,8 @@
 
 namespace blendtest {
 
-// `count` doubles starting `offset` bytes past a 32-byte boundary (and so
-// offset % 16 past a 16-byte one), with 32 bytes of a fill pattern on each
+// `count` doubles starting `offset` bytes past a 64-byte boundary (and so
+// offset % 32 past a 32-byte one), with 64 bytes of a fill pattern on each
 // side so that a stray write shows. Elements are read and written through
 // memcpy, as the offset may be 4.
 class placed_doubles {
@@ -22,10 +22,10 @@ public:
     static constexpr unsigned char pattern = 0xC3;
 
     placed_doubles(std::size_t count, std::size_t offset)
-        : count_(count), storage_(count * sizeof(double) + 128, pattern)
+        : count_(count), storage_(count * sizeof(double) + offset + 192, pattern)
     {
         const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
-        const std::uintptr_t start = (base + 31) / 32 * 32 + 32 + offset;
+        const std::uintptr_t start = (base + 63) / 64 * 64 + 64 + offset;
         data_ = reinterpret_cast<double*>(start);
     }
     // A placed copy of `values`.

@@ -38,7 +38,7 @@ list_words() { sed -n "s/^$1 *:= *//p" "$root/sources.mk"; }
 modules=$(list_words BLEND_MODULES)
 [ -n "$modules" ] || { echo "sources.mk names no modules" >&2; exit 1; }
 cp "$root/sources.mk" "$pkg/src/"
-for list in BLEND_RULES_SOURCES BLEND_KERNELS_SOURCES BLEND_AVX2_SOURCES BLEND_CONSOLE_SOURCES \
+for list in BLEND_RULES_SOURCES BLEND_KERNELS_SOURCES BLEND_AVX2_SOURCES BLEND_AVX512_SOURCES BLEND_CONSOLE_SOURCES \
             $(for m in $modules; do m=$(echo "$m" | tr a-z A-Z); echo "${m}_KERNEL_SOURCES ${m}_GATEWAY_SOURCES"; done); do
   files=$(list_words "$list")
   [ -n "$files" ] || { echo "sources.mk has no $list" >&2; exit 1; }

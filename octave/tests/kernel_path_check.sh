@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: BSD-3-Clause
 #
 # Watches in octave-cli, under gdb, which kernel path each module runs: the
-# AVX2 one on a processor with AVX2, the SSE2 one on any other x86-64
-# processor. The modules offer no way to ask (they export their gateway alone
+# AVX-512 one where the processor and the system support AVX-512 (F, CD, BW,
+# DQ and VL, as the processor-feature query asks), else the
+# AVX2 one where they support AVX2, the SSE2 one on any other x86-64
+# processor (as the system reports them in /proc/cpuinfo). The modules offer no way to ask (they export their gateway alone
 # and read no environment), so the path is seen from outside: a breakpoint on
 # the local function of each path prints its name and lets the call go on.
 #   kernel_path_check.sh <octave-cli> <gdb> <setup> <module folder> <scratch folder>
@@ -18,12 +20,16 @@ folder=$4
 work=$5
 run="$octave --no-gui --norc --no-history --quiet"
 
-if grep -qw avx2 /proc/cpuinfo; then expected=AVX2; else expected=SSE2; fi
+flags=$(grep -m1 '^flags' /proc/cpuinfo || true)
+has() { for f in "$@"; do case " $flags " in *" $f "*) ;; *) return 1 ;; esac; done; }
+if has avx2 avx512f avx512cd avx512bw avx512dq avx512vl; then expected=AVX512
+elif has avx2; then expected=AVX2
+else expected=SSE2; fi
 cat > "$work/paths.gdb" <<'GDB'
 set breakpoint pending on
 set pagination off
 GDB
-for path in AVX2 SSE2; do
+for path in AVX512 AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform search; do
     cat >> "$work/paths.gdb" <<GDB
@@ -54,12 +60,14 @@ for call in "vecblend(0:4, 0:4, [0.5 1.5 2.5 3.5], 'equi'); vecblend([0 1 3 7], 
     echo "$module: $expected path, as this processor calls for"
   fi
 done
-# The symbol of the wide path is in every module, whichever path runs here.
+# The symbols of the wide paths are in every module, whichever path runs here.
 for module in colblend vecblend; do
   file=$(find "$folder" -name "$module.mex" -o -name "$module.oct" | head -n 1)
-  if ! nm -C "$file" | grep -qF 'interp::avx2::path_kernels<interp::avx2::avx2_lanes>::uniform'; then
-    echo "$module: $file has no AVX2 path"
-    status=1
-  fi
+  for isa in avx2 avx512; do
+    if ! nm -C "$file" | grep -qF "interp::$isa::path_kernels<interp::$isa::${isa}_lanes>::uniform"; then
+      echo "$module: $file has no $isa path"
+      status=1
+    fi
+  done
 done
 exit $status

@@ -5,9 +5,10 @@
 # Runs the MATLAB build script, octave/build_mex.m, as MATLAB users run it
 # (`addpath octave; build_mex`), in octave-cli with Octave's mex, into a
 # scratch folder. The modules it makes must then give the worked examples'
-# results and, given gdb, run the AVX2 path where the processor has it
+# results and, given gdb, run the widest path that the processor has
 # (kernel_path_check.sh). On x86-64 their machine code must keep AVX2 code in
-# the AVX2 path's functions (tests/check_isa_separation.sh), and with
+# the AVX2 path's functions and AVX-512 code in the AVX-512 path's
+# (tests/check_isa_separation.sh), and with
 # BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
 # worked examples and the golden table run once more under it. The by-hand
 # commands for x86-64 in docs/matlab.md must name the same source files as
@@ -43,13 +44,13 @@ examples="
   exit (worked_examples () + golden_e2e () > 0);"
 "$octave" --no-gui --norc --no-history --quiet --eval "$examples"
 if [ "$(uname -m)" = x86_64 ]; then
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 "$out"/*.mex
+  sh "$root/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 "$out"/*.mex
 fi
 sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked examples and the golden table"
 echo "the modules that build_mex built give the worked examples' results"
 
 # The sources the script compiles: the binding and every file of the source
-# list (sources.mk), the AVX2 path included.
+# list (sources.mk), the AVX2 and AVX-512 paths included.
 { echo octave/host_binding.cpp
   sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
 } | sort -u > "$work/script_sources"
@@ -63,12 +64,14 @@ if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
   diff "$work/script_sources" "$work/readme_sources" || true
   exit 1
 fi
-# The AVX2 path's flags, as the source list gives them, on the command that
+# Each wide path's flags, as the source list gives them, on the command that
 # compiles it.
-avx2_flags=$(sed -n 's/^BLEND_AVX2_FLAGS *:= *//p' "$root/sources.mk")
-if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $avx2_flags'" "$recipe"; then
-  echo "the MATLAB command for the AVX2 path in docs/matlab.md lacks the flags of sources.mk: $avx2_flags"
-  exit 1
-fi
+for isa in AVX2 AVX512; do
+  wide_flags=$(sed -n "s/^BLEND_${isa}_FLAGS *:= *//p" "$root/sources.mk")
+  if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $wide_flags'" "$recipe"; then
+    echo "the MATLAB command for the $isa path in docs/matlab.md lacks the flags of sources.mk: $wide_flags"
+    exit 1
+  fi
+done
 echo "the MATLAB commands of docs/matlab.md name the sources that build_mex compiles"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "addpath('$out')" "$out" "$work"; fi

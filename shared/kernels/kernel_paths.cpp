@@ -12,6 +12,9 @@
 namespace interp {
 
 // Each defined by its own translation unit, kernels_<isa>.cpp.
+#ifdef BLEND_HAVE_AVX512
+extern const kernel_path avx512_kernel_path;
+#endif
 #ifdef BLEND_HAVE_AVX2
 extern const kernel_path avx2_kernel_path;
 #endif
@@ -27,6 +30,9 @@ namespace {
 // The one dispatch point: the paths in order of preference. The first one
 // this processor supports is chosen on first use and kept.
 const kernel_path* const paths[] = {
+#ifdef BLEND_HAVE_AVX512
+    &avx512_kernel_path,
+#endif
 #ifdef BLEND_HAVE_AVX2
     &avx2_kernel_path,
 #endif
@@ -52,6 +58,8 @@ bool kernel_path::supported() const
         return true;
     case cpu_feature::avx2:
         return blend_cpu_has_avx2();
+    case cpu_feature::avx512:
+        return blend_cpu_has_avx512();
     }
     return false;
 }

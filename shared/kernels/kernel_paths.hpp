@@ -40,7 +40,7 @@ using table_kernel = void (*)(std::int32_t n, const double* x, std::int32_t m,
                               double* yi);
 
 // What a path needs of the processor beyond the baseline of the build.
-enum class cpu_feature { none, avx2 };
+enum class cpu_feature { none, avx2, avx512 };
 
 struct kernel_path {
     const char* name;

@@ -16,9 +16,9 @@
 // reach the copy of their own instruction set.
 //
 // The names, from the widest target macro the compiler defines:
-//   avx512, avx2, avx  (x86-64 with those flags; the project builds only its
-//                      AVX2 path so, a whole-build -mavx or -march gives the
-//                      others)
+//   avx512, avx2, avx  (x86-64 with those flags; the project builds its
+//                      AVX-512 and AVX2 paths so, a whole-build -mavx or
+//                      -march gives the third)
 //   sse2               the x86-64 baseline
 //   neon               the arm64 baseline
 //   generic            any other processor

@@ -34,8 +34,25 @@
 
 #include "isa_namespace.hpp"
 
-// The two routines here are compiled into every kernel path, so each path
-// gets its own copy under its own name (isa_namespace.hpp).
+#include <cstdint>
+
+// The processor's own answers: CPUID and the extended control register XCR0
+// (XGETBV). Windows compilers (MSVC, clang-cl, MinGW-w64) have them in
+// <intrin.h>; GCC and Clang elsewhere in <cpuid.h>, and XGETBV as one
+// instruction of our own.
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__) || defined(_M_IX86)
+#define BLEND_X86 1
+#if defined(_WIN32)
+#include <intrin.h>
+#elif BLEND_GNU_COMPATIBLE
+#include <cpuid.h>
+#endif
+#else
+#define BLEND_X86 0
+#endif
+
+// The routines here are compiled into every kernel path that uses them, so
+// each path gets its own copy under its own name (isa_namespace.hpp).
 namespace interp {
 inline namespace BLEND_ISA {
 
@@ -45,21 +62,96 @@ BLEND_ALWAYS_INLINE void blend_prefetch(const void* p)
 {
 #if BLEND_GNU_COMPATIBLE
     __builtin_prefetch(p);
+#elif BLEND_X86
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
 #else
     (void)p;
 #endif
 }
 
-// True when this processor runs AVX2 instructions (and the system saves their
-// registers). False on every other processor and wherever it cannot be asked.
-inline bool blend_cpu_has_avx2()
+// What the processor and the system support, from the processor's own
+// answers. A feature counts only when the system also saves the registers it
+// uses on every switch of thread (XCR0): without that, the instructions run
+// but a thread switch would corrupt their registers.
+struct cpu_features {
+    bool avx2 = false;
+    bool avx512 = false;  // F, CD, BW, DQ and VL (blend_cpu_has_avx512)
+};
+
+#if BLEND_X86 && (defined(_WIN32) || BLEND_GNU_COMPATIBLE)
+#define BLEND_HAS_FEATURE_QUERY 1
+
+struct cpuid_answer {
+    std::uint32_t eax, ebx, ecx, edx;
+};
+
+inline cpuid_answer blend_cpuid(std::uint32_t leaf, std::uint32_t subleaf)
 {
-#if BLEND_GNU_COMPATIBLE && (defined(__x86_64__) || defined(__i386__))
-    return __builtin_cpu_supports("avx2");
+#if defined(_WIN32)
+    int r[4];
+    __cpuidex(r, static_cast<int>(leaf), static_cast<int>(subleaf));
+    return {static_cast<std::uint32_t>(r[0]), static_cast<std::uint32_t>(r[1]),
+            static_cast<std::uint32_t>(r[2]), static_cast<std::uint32_t>(r[3])};
 #else
-    return false;
+    cpuid_answer a;
+    __cpuid_count(leaf, subleaf, a.eax, a.ebx, a.ecx, a.edx);
+    return a;
 #endif
 }
+
+// XCR0: the register states that the system saves. XGETBV faults unless
+// CPUID leaf 1 reports OSXSAVE, so ask only then. (GCC's and Clang's
+// _xgetbv needs the xsave target, which the function's attribute gives.)
+#if BLEND_GNU_COMPATIBLE
+__attribute__((target("xsave")))
+#endif
+inline std::uint64_t blend_xcr0()
+{
+#if defined(_WIN32)
+    return _xgetbv(0);
+#else
+    std::uint32_t low, high;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+#endif
+}
+
+inline cpu_features blend_cpu_features()
+{
+    // CPUID leaf 1, ECX; leaf 7 subleaf 0, EBX; XCR0.
+    constexpr std::uint32_t osxsave = 1u << 27, avx = 1u << 28;
+    constexpr std::uint32_t avx2 = 1u << 5;
+    constexpr std::uint32_t avx512 = (1u << 16) | (1u << 17) | (1u << 28) | (1u << 30) | (1u << 31);
+    constexpr std::uint64_t xmm_ymm_state = (1u << 1) | (1u << 2);
+    constexpr std::uint64_t opmask_zmm_state = (1u << 5) | (1u << 6) | (1u << 7);
+    cpu_features f;
+    const std::uint32_t last_leaf = blend_cpuid(0, 0).eax;
+    if (last_leaf < 7) return f;
+    const std::uint32_t leaf1 = blend_cpuid(1, 0).ecx;
+    if ((leaf1 & osxsave) == 0 || (leaf1 & avx) == 0) return f;
+    const std::uint64_t xcr0 = blend_xcr0();
+    if ((xcr0 & xmm_ymm_state) != xmm_ymm_state) return f;
+    const std::uint32_t leaf7 = blend_cpuid(7, 0).ebx;
+    f.avx2 = (leaf7 & avx2) != 0;
+    f.avx512 = f.avx2 && (leaf7 & avx512) == avx512 && (xcr0 & opmask_zmm_state) == opmask_zmm_state;
+    return f;
+}
+#else
+#define BLEND_HAS_FEATURE_QUERY 0
+// No processor feature beyond the baseline where it cannot be asked.
+inline cpu_features blend_cpu_features() { return {}; }
+#endif
+
+// True when this processor runs AVX2 instructions and the system saves
+// their registers. False on every other processor.
+inline bool blend_cpu_has_avx2() { return blend_cpu_features().avx2; }
+
+// True when this processor runs AVX-512 F, CD, BW, DQ and VL instructions
+// (and AVX2) and the system saves the opmask and ZMM registers as well as the
+// YMM ones. GCC and Clang build the AVX-512 path with -mavx512f and so use F
+// alone; MSVC's /arch:AVX512 may use all five. Every processor with AVX-512
+// since the first server ones has the five (only the Xeon Phi lacked some).
+inline bool blend_cpu_has_avx512() { return blend_cpu_features().avx512; }
 
 }  // namespace BLEND_ISA
 }  // namespace interp
