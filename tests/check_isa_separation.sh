@@ -46,19 +46,23 @@ disassemble() {
 for module in "$@"; do
   disassemble "$module" || { status=1; continue; }
   # A function header is "<address> <name>:"; an instruction line is
-  # "<address>:<tab><mnemonic> <operands>". The instructions of the
-  # virtual-machine extensions also begin with v but are no VEX.
+  # "<address>:<blanks><mnemonic> <operands>" (GNU objdump puts one tab after
+  # the colon, llvm-objdump blanks and a tab). The instructions of the
+  # virtual-machine extensions (Intel VMX, AMD SVM) and verr/verw also begin
+  # with v but are no VEX: they are excused by their exact names (llvm-objdump
+  # spells vmread and vmwrite with a q), and every other v... is VEX or EVEX.
   if ! awk -v file="$module" -v expect="$expect_avx2" '
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
       functions++
       next
     }
-    /^ *[0-9a-f]+:\t/ {
-      line = $0; sub(/^ *[0-9a-f]+:\t/, "", line)
+    /^ *[0-9a-f]+:[ \t]/ {
+      line = $0; sub(/^ *[0-9a-f]+:[ \t]+/, "", line)
       split(line, word, /[ \t]+/)
       mnemonic = word[1]
-      wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vm[a-z]*)$/) || line ~ /%[yz]mm[0-9]/
+      wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vmcall|vmclear|vmfunc|vmgexit|vmlaunch|vmload|vmmcall|vmptrld|vmptrst|vmreadq?|vmresume|vmrun|vmsave|vmwriteq?|vmxoff|vmxon)$/) ||
+             line ~ /%[yz]mm[0-9]/
       if (!wide) next
       if (name ~ /avx2/) { avx2++; next }
       if (!(name in reported)) {
