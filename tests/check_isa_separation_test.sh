@@ -14,48 +14,35 @@ cxx=${1:?usage: check_isa_separation_test.sh <C++ compiler>}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+. "$here/planted_faults.sh"
+check() { (cd "$work" && sh "$here/check_isa_separation.sh" "$@"); }
 
 # object <name> <flags> <source>: $work/<name>.o, compiled from <source>.
 object() {
   printf '%s\n' "$3" > "$work/$1.cpp"
   "$cxx" -O2 -c $2 "$work/$1.cpp" -o "$work/$1.o"
 }
-# expect <fail|pass> <message pattern> <check arguments>...
-expect() {
-  want=$1; pattern=$2; shift 2
-  status=0
-  out=$(cd "$work" && sh "$here/check_isa_separation.sh" "$@" 2>&1) || status=$?
-  if [ "$want" = fail ] && [ "$status" -eq 0 ]; then
-    echo "FAIL: the check passed $*:"; echo "$out"; failures=$((failures + 1))
-  elif [ "$want" = pass ] && [ "$status" -ne 0 ]; then
-    echo "FAIL: the check failed $*:"; echo "$out"; failures=$((failures + 1))
-  elif ! printf '%s\n' "$out" | grep -Eq "$pattern"; then
-    echo "FAIL: $* did not say /$pattern/:"; echo "$out"; failures=$((failures + 1))
-  fi
-}
 
 # Baseline functions (no avx2 in their names) holding VEX code.
 object twice -mavx 'double twice(double a, double b) { return a * b; }'
-expect fail 'twice\(double, double\) holds vmulsd' twice.o
+expect fail 'twice\(double, double\) holds vmulsd' check twice.o
 for insn in 'vmovsd %xmm0, %xmm1, %xmm2' 'vaddsd %xmm0, %xmm1, %xmm2' 'vmulsd %xmm0, %xmm1, %xmm2' \
             'vmovapd %ymm0, %ymm1' 'vaddpd %ymm0, %ymm1, %ymm2'; do
   name=$(printf '%s' "$insn" | tr -c 'a-z0-9' _)
   object "$name" '' "namespace interp { void find_interval() { __asm__ volatile(\"$insn\"); } }"
-  expect fail "interp::find_interval\\(\\) holds ${insn%% *}.*outside the AVX2 path" "$name.o"
+  expect fail "interp::find_interval\\(\\) holds ${insn%% *}.*outside the AVX2 path" check "$name.o"
 done
 # The same in an avx2 function passes, and is the AVX2 code that
 # --expect-avx2 looks for; without it, --expect-avx2 fails.
 object avx2 '' 'namespace interp { namespace avx2 { void find_interval() { __asm__ volatile("vaddpd %ymm0, %ymm1, %ymm2"); } } }'
-expect pass 'AVX2 code only' --expect-avx2 avx2.o
+expect pass 'AVX2 code only' check --expect-avx2 avx2.o
 object plain '' 'double twice(double a, double b) { return a * b; }'
-expect fail 'no AVX2 code in any avx2 function' --expect-avx2 plain.o
+expect fail 'no AVX2 code in any avx2 function' check --expect-avx2 plain.o
 # An AVX2 unit that defines a function without its instruction set's name.
-expect fail 'defines twice\(double, double\), whose name lacks its instruction set' --unit twice.o avx2.o
-expect pass 'AVX2 code only' --unit avx2.o avx2.o
+expect fail 'defines twice\(double, double\), whose name lacks its instruction set' check --unit twice.o avx2.o
+expect pass 'AVX2 code only' check --unit avx2.o avx2.o
 # The virtual-machine instructions and verr/verw are no VEX.
 object vmx '' 'void machine() { __asm__ volatile("vmcall\n vmlaunch\n vmresume\n vmxoff\n vmread %rax, %rbx\n vmwrite %rax, %rbx\n vmfunc\n vmrun\n vmmcall\n vmload\n vmsave\n verr %ax\n verw %ax"); }'
-expect pass 'AVX2 code only' vmx.o
+expect pass 'AVX2 code only' check vmx.o
 
-if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
-echo "check_isa_separation.sh fails on every planted fault and passes the clean objects (${OBJDUMP:-objdump})"
+finish "check_isa_separation.sh fails on every planted fault and passes the clean objects (${OBJDUMP:-objdump})"
