@@ -14,10 +14,15 @@
 #  - with --expect-avx2, each module holds AVX2 code at all: the check sees
 #    what it is looking for, and the path is built in.
 # The files must keep their symbol tables (check before stripping).
+# A unit compiled for clang's link-time optimisation is LLVM bitcode, which
+# no objdump reads: its functions are read from its symbol table with
+# llvm-nm, and its machine code, made at the link, is read in the modules.
 #   check_isa_separation.sh [--expect-avx2] [--unit <object>]... <module>...
-# OBJDUMP names the objdump to use (default: objdump).
+# OBJDUMP names the objdump to use (default: objdump), NM the nm that reads
+# LLVM bitcode (default: llvm-nm).
 set -eu
 objdump=${OBJDUMP:-objdump}
+bitcode_nm=${NM:-llvm-nm}
 expect_avx2=0
 units=""
 while [ $# -gt 0 ]; do
@@ -33,7 +38,7 @@ done
 
 status=0
 listing=$(mktemp)
-trap 'rm -f "$listing"' EXIT
+trap 'rm -f "$listing" "$listing.nm"' EXIT
 
 # disassemble <file>: the listing, demangled, without raw bytes.
 disassemble() {
@@ -80,8 +85,23 @@ for module in "$@"; do
   fi
 done
 
+# functions <unit>: the functions it defines, as the headers of a listing.
+# LLVM bitcode begins with BC c0 de, or with its wrapper's de c0 17 0b.
+functions() {
+  case $(od -An -N4 -tx1 "$1" | tr -d ' \n') in
+    4243c0de|dec0170b) ;;
+    *) disassemble "$1"; return ;;
+  esac
+  if ! "$bitcode_nm" -C --defined-only "$1" > "$listing.nm"; then
+    echo "$1: $bitcode_nm failed on LLVM bitcode"
+    return 1
+  fi
+  # "<address or dashes> <type> <name>"; T, W (and t, w) are functions.
+  awk '$2 ~ /^[TtWw]$/ { sub(/^[^ ]+ [^ ]+ /, ""); print "0 <" $0 ">:" }' "$listing.nm" > "$listing"
+}
+
 for unit in $units; do
-  disassemble "$unit" || { status=1; continue; }
+  functions "$unit" || { status=1; continue; }
   if ! awk -v file="$unit" '
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)

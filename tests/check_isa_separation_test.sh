@@ -41,6 +41,21 @@ expect fail 'no AVX2 code in any avx2 function' check --expect-avx2 plain.o
 # An AVX2 unit that defines a function without its instruction set's name.
 expect fail 'defines twice\(double, double\), whose name lacks its instruction set' check --unit twice.o avx2.o
 expect pass 'AVX2 code only' check --unit avx2.o avx2.o
+# A unit built for clang's link-time optimisation is LLVM bitcode, read by its
+# symbols: with this compiler where it makes bitcode, else with clang++ where
+# that is installed.
+is_bitcode() { case $(od -An -N4 -tx1 "$1" | tr -d ' \n') in 4243c0de|dec0170b) ;; *) return 1 ;; esac; }
+for lto_cxx in "$cxx" clang++; do
+  command -v "$lto_cxx" >/dev/null 2>&1 || continue
+  printf 'double twice(double a, double b) { return a * b; }\n' > "$work/lto.cpp"
+  "$lto_cxx" -O2 -flto -c "$work/lto.cpp" -o "$work/lto.o" 2>/dev/null && is_bitcode "$work/lto.o" || continue
+  printf 'namespace interp { namespace avx2 { double twice(double a, double b) { return a * b; } } }\n' > "$work/lto_avx2.cpp"
+  "$lto_cxx" -O2 -flto -mavx2 -c "$work/lto_avx2.cpp" -o "$work/lto_avx2.o"
+  expect fail 'lto.o: defines twice\(double, double\), whose name lacks its instruction set' check --unit lto.o
+  expect pass 'AVX2 code only' check --unit lto_avx2.o
+  echo "LLVM bitcode units read with ${NM:-llvm-nm} ($lto_cxx -flto)"
+  break
+done
 # The virtual-machine instructions and verr/verw are no VEX.
 object vmx '' 'void machine() { __asm__ volatile("vmcall\n vmlaunch\n vmresume\n vmxoff\n vmread %rax, %rbx\n vmwrite %rax, %rbx\n vmfunc\n vmrun\n vmmcall\n vmload\n vmsave\n verr %ax\n verw %ax"); }'
 expect pass 'AVX2 code only' check vmx.o
