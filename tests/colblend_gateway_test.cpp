@@ -384,6 +384,27 @@ TEST_F(ColblendGateway, FallingEdgesAreAccepted)
     }
 }
 
+// The edges and the value table end at a page that cannot be read: no
+// locator, window or uniform step of the module's path reads x(n+1) or past
+// the table.
+TEST_F(ColblendGateway, EdgesEndingAtAnUnreadablePage)
+{
+    for (const blendtest::page_end_case& c : blendtest::page_end_cases()) {
+        const mx_size n = static_cast<mx_size>(c.x.size());
+        const mx_size m = static_cast<mx_size>(c.queries);
+        const blendtest::doubles_at_page_end x(c.x), y(c.x);
+        for (std::int32_t method : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "colblend" << c.name << ", method " << method);
+            inputs in;
+            in.add(blendtest::borrowed_doubles({1, n}, x.data()))
+                .add(blendtest::borrowed_doubles({n, 1}, y.data()))
+                .add(double_row(std::vector<double>(c.queries, c.value)))
+                .add(code(method));
+            expect_output(call(in), {m, 1}, std::vector<double>(c.queries, c.value));
+        }
+    }
+}
+
 // Refusals: each ends the call with its identifier, and a message that names
 // the input or says what to do, before anything is created. The checks run
 // in a fixed order: counts, classes, shapes and sizes, then the edges.
