@@ -452,6 +452,13 @@ constexpr refusal_case refusal_cases[] = {
      [](inputs& in) {
          fill(in, {sparse_double({4, 1}), table(), queries()});
      }},
+    {"sparse complex edges: full() of real()", "MATLAB:colblend:inputType",
+     "Input 1 (edge vector) must be a real, full double array: it is a sparse complex double array; "
+     "full(real(X)) converts it if its imaginary part is zero.",
+     [](inputs& in) {
+         fill(in, {typed_array({1, 2}, array_class::double_real, true, true), double_column({0, 1}),
+                   double_column({0.5})});
+     }},
     {"single table", "MATLAB:colblend:inputType",
      "Input 2 (value table) must be a real, full double array: it is a single array; double(Y) converts it.",
      [](inputs& in) {
