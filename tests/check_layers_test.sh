@@ -26,22 +26,21 @@ check() { sh "$here/check_layers.sh" "$work/tree"; }
 
 fresh
 expect pass 'the layers include only the layers below them' check
-for fault in 'shared/kernels/search_plan.hpp|#include "../gateway/host_api.hpp"|includes "../gateway/host_api.hpp" \(shared/gateway/host_api.hpp\), outside the layers it may use: kernels rules lanes' \
-             'shared/kernels/methods.hpp|#include <mex.h>|shared/kernels/methods.hpp includes a host.s header' \
-             'shared/rules/edges.cpp|#  include <octave/oct.h>|shared/rules/edges.cpp includes a host.s header' \
-             'shared/rules/blend.hpp|#include "../../host/array.hpp"|blend.hpp includes "../../host/array.hpp" \(shared/../host/array.hpp\), outside' \
-             'shared/lanes/lanes.hpp|#include "../rules/blend.hpp"|lanes.hpp includes "../rules/blend.hpp" \(shared/rules/blend.hpp\), outside the layers it may use: lanes$'; do
-  file=${fault%%|*}; rest=${fault#*|}
-  fresh
-  include "$file" "${rest%%|*}"
-  expect fail "${rest#*|}" check
-done
-# The source list against the files.
-fresh
+# Faults in five files at once, and two in the source list: each is
+# reported.
+include shared/kernels/search_plan.hpp '#include "../gateway/host_api.hpp"'
+include shared/kernels/methods.hpp '#include <mex.h>'
+include shared/rules/edges.hpp '#  include <octave/oct.h>'
+include shared/rules/blend.hpp '#include "../../host/array.hpp"'
+include shared/lanes/lanes.hpp '#include "../rules/blend.hpp"'
 printf '// not built\n' > "$work/tree/shared/kernels/kernels_extra.cpp"
-expect fail 'shared/kernels/kernels_extra.cpp is in no list of sources.mk' check
-fresh
-rm "$work/tree/shared/rules/edges.cpp"
-expect fail 'sources.mk names shared/rules/edges.cpp, which does not exist' check
+rm "$work/tree/shared/kernels/borrowed_tables.cpp"
+expect fail 'search_plan.hpp includes "../gateway/host_api.hpp" \(shared/gateway/host_api.hpp\), outside the layers it may use: kernels rules lanes$
+shared/kernels/methods.hpp includes a host.s header$
+shared/rules/edges.hpp includes a host.s header$
+blend.hpp includes "../../host/array.hpp" \(shared/../host/array.hpp\), outside
+lanes.hpp includes "../rules/blend.hpp" \(shared/rules/blend.hpp\), outside the layers it may use: lanes$
+shared/kernels/kernels_extra.cpp is in no list of sources.mk
+sources.mk names shared/kernels/borrowed_tables.cpp, which does not exist' check
 
 finish "check_layers.sh fails on every planted fault and passes the tree"

@@ -6,8 +6,7 @@
 # check_spdx.sh fails, with its message, on each fault planted in a copy of
 # the tree: a source without its SPDX identifier, one without the copyright
 # line, one whose lines come after its first ten, a new file not yet
-# committed (a script run by name, a CMakeLists.txt), no AUTHORS file. The
-# unchanged copy passes. Exits 77 (skipped) where the tree is no git checkout.
+# committed (a script run by name, a CMakeLists.txt), no AUTHORS file. Exits 77 (skipped) where the tree is no git checkout.
 set -eu
 root=${1:?usage: check_spdx_test.sh <source root>}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,8 +21,8 @@ tree=$work/tree
 copy_tree "$root" "$tree"
 check() { sh "$here/check_spdx.sh" "$tree"; }
 
-expect pass 'every source file carries' check
-# Faults in five files at once: each is reported, and only those.
+# Faults in five files at once: each is reported, and only those (the
+# unchanged tree passes: source_licence_lines).
 sed -i '/SPDX-License-Identifier/d' "$tree/shared/kernels/methods.hpp"
 sed -i 's/The colblend and vecblend authors/The authors/' "$tree/octave/help/colblend.m"
 # Nine blank lines first: the copyright line is line 10, the SPDX line 11.
@@ -40,4 +39,4 @@ git -C "$tree" reset -q --hard && git -C "$tree" clean -qfd
 rm "$tree/AUTHORS"
 expect fail 'no AUTHORS file' check
 
-finish "check_spdx.sh fails on every planted fault and passes the tree"
+finish "check_spdx.sh reports every planted fault and only those"
