@@ -4,7 +4,9 @@
 // A module that does what every gateway must do, create its one result, and
 // nothing else, so that the allocations of a call into it are the host's
 // alone. Called with a single int32 scalar k it also allocates k blocks, which
-// shows that the counting allocator sees what a module allocates.
+// shows that the counting allocator sees what a module allocates. Called with
+// two inputs it raises an error after creating its result, which shows what
+// the loader counts and frees after an error.
 
 #include "shared/gateway/host_api.hpp"
 
@@ -33,4 +35,9 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* /*nlhs*/, mx_handle* plhs, co
     const mx_int real = 0;
     plhs[0] = MXCREATENUMERICARRAY730(&ndims, dims, &double_class, &real);
     MXGETPR(&plhs[0])[0] = 0.0;
+    if (*nrhs == 2) {
+        static const char id[] = "probe:raised";
+        static const char message[] = "raised after creating the result";
+        MEXERRMSGIDANDTXT(id, message, sizeof id - 1, sizeof message - 1);
+    }
 }

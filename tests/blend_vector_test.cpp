@@ -3,7 +3,7 @@
 //
 // blend_vector and each build of its uniform-grid method, against the
 // one-query rule, bit for bit, in every placement of the query and result
-// vectors.
+// vectors, with the edges ending at a page that cannot be read.
 
 #include "shared/rules/edges.hpp"
 #include "shared/kernels/kernel_paths.hpp"
@@ -13,6 +13,7 @@
 #include "vecblend/blend_vector.hpp"
 #include "edge_tables.hpp"
 #include "one_query_rule.hpp"
+#include "guarded_pages.hpp"
 #include "placed_doubles.hpp"
 #include "query_handling.hpp"
 #include "random_searches.hpp"
@@ -114,9 +115,10 @@ protected:
              std::size_t yi_offset)
     {
         const auto n = static_cast<std::int32_t>(g.x.size());
+        const blendtest::doubles_at_page_end x(g.x);
         expect_one_query_results(g, queries, xi_offset, yi_offset, 1,
                                  [&](const double* xi, double* yi, std::int32_t m) {
-                                     GetParam().uniform(n, g.x.data(), m, 1, g.y.data(), xi, yi);
+                                     GetParam().uniform(n, x.data(), m, 1, g.y.data(), xi, yi);
                                  });
     }
 };
@@ -282,8 +284,9 @@ protected:
         placed_doubles xi(m, xi_offset);
         placed_doubles yi(m * static_cast<std::size_t>(columns), yi_offset);
         xi.assign(queries);
-        GetParam().search(n, x.data(), static_cast<std::int32_t>(m), columns, y.data(), xi.data(),
-                          yi.data());
+        const blendtest::doubles_at_page_end edges(x);
+        GetParam().search(n, edges.data(), static_cast<std::int32_t>(m), columns, y.data(),
+                          xi.data(), yi.data());
         int mismatches = 0;
         for (int c = 0; c < columns; ++c) {
             const std::vector<double> column(y.begin() + c * n, y.begin() + (c + 1) * n);

@@ -19,11 +19,16 @@
 #    every function of an AVX-512 unit (--avx512-unit) so named; with
 #    --expect-avx512, each module holds EVEX code in such a function.
 # The files must keep their symbol tables (check before stripping).
+# A unit compiled for clang's link-time optimisation is LLVM bitcode, which
+# no objdump reads: its functions are read from its symbol table with
+# llvm-nm, and its machine code, made at the link, is read in the modules.
 #   check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]...
 #                           [--avx512-unit <object>]... <module>...
-# OBJDUMP names the objdump to use (default: objdump).
+# OBJDUMP names the objdump to use (default: objdump), NM the nm that reads
+# LLVM bitcode (default: llvm-nm).
 set -eu
 objdump=${OBJDUMP:-objdump}
+bitcode_nm=${NM:-llvm-nm}
 expect_avx2=0
 expect_avx512=0
 units=""
@@ -38,11 +43,11 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--unit <object>]... <module>..." >&2; exit 2; }
+[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]... [--avx512-unit <object>]... <module>..." >&2; exit 2; }
 
 status=0
 listing=$(mktemp)
-trap 'rm -f "$listing"' EXIT
+trap 'rm -f "$listing" "$listing.nm"' EXIT
 
 # disassemble <file>: the listing, demangled, without raw bytes.
 disassemble() {
@@ -55,19 +60,23 @@ disassemble() {
 for module in "$@"; do
   disassemble "$module" || { status=1; continue; }
   # A function header is "<address> <name>:"; an instruction line is
-  # "<address>:<tab><mnemonic> <operands>". The instructions of the
-  # virtual-machine extensions also begin with v but are no VEX.
+  # "<address>:<blanks><mnemonic> <operands>" (GNU objdump puts one tab after
+  # the colon, llvm-objdump blanks and a tab). The instructions of the
+  # virtual-machine extensions (Intel VMX, AMD SVM) and verr/verw also begin
+  # with v but are no VEX: they are excused by their exact names (llvm-objdump
+  # spells vmread and vmwrite with a q), and every other v... is VEX or EVEX.
   if ! awk -v file="$module" -v expect="$expect_avx2" '
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
       functions++
       next
     }
-    /^ *[0-9a-f]+:\t/ {
-      line = $0; sub(/^ *[0-9a-f]+:\t/, "", line)
+    /^ *[0-9a-f]+:[ \t]/ {
+      line = $0; sub(/^ *[0-9a-f]+:[ \t]+/, "", line)
       split(line, word, /[ \t]+/)
       mnemonic = word[1]
-      wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vm[a-z]*)$/) || line ~ /%[yz]mm[0-9]/
+      wide = (mnemonic ~ /^v/ && mnemonic !~ /^(verr|verw|vmcall|vmclear|vmfunc|vmgexit|vmlaunch|vmload|vmmcall|vmptrld|vmptrst|vmreadq?|vmresume|vmrun|vmsave|vmwriteq?|vmxoff|vmxon)$/) ||
+             line ~ /%[yz]mm[0-9]/
       if (!wide) next
       if (name ~ /avx2/) { avx2++; next }
       if (name ~ /avx512/) next
@@ -112,11 +121,26 @@ for module in "$@"; do
   fi
 done
 
+# functions <unit>: the functions it defines, as the headers of a listing.
+# LLVM bitcode begins with BC c0 de, or with its wrapper's de c0 17 0b.
+functions() {
+  case $(od -An -N4 -tx1 "$1" | tr -d ' \n') in
+    4243c0de|dec0170b) ;;
+    *) disassemble "$1"; return ;;
+  esac
+  if ! "$bitcode_nm" -C --defined-only "$1" > "$listing.nm"; then
+    echo "$1: $bitcode_nm failed on LLVM bitcode"
+    return 1
+  fi
+  # "<address or dashes> <type> <name>"; T, W (and t, w) are functions.
+  awk '$2 ~ /^[TtWw]$/ { sub(/^[^ ]+ [^ ]+ /, ""); print "0 <" $0 ">:" }' "$listing.nm" > "$listing"
+}
+
 # Each unit's functions, named for the unit's instruction set (isa:object).
 for unit in $units; do
   isa=${unit%%:*}
   unit=${unit#*:}
-  disassemble "$unit" || { status=1; continue; }
+  functions "$unit" || { status=1; continue; }
   if ! awk -v file="$unit" -v isa="$isa" '
     /^[0-9a-f]+ <.*>:$/ {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)

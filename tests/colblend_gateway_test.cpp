@@ -384,6 +384,27 @@ TEST_F(ColblendGateway, FallingEdgesAreAccepted)
     }
 }
 
+// The edges and the value table end at a page that cannot be read: no
+// locator, window or uniform step of the module's path reads x(n+1) or past
+// the table.
+TEST_F(ColblendGateway, EdgesEndingAtAnUnreadablePage)
+{
+    for (const blendtest::page_end_case& c : blendtest::page_end_cases()) {
+        const mx_size n = static_cast<mx_size>(c.x.size());
+        const mx_size m = static_cast<mx_size>(c.queries);
+        const blendtest::doubles_at_page_end x(c.x), y(c.x);
+        for (std::int32_t method : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "colblend" << c.name << ", method " << method);
+            inputs in;
+            in.add(blendtest::borrowed_doubles({1, n}, x.data()))
+                .add(blendtest::borrowed_doubles({n, 1}, y.data()))
+                .add(double_row(std::vector<double>(c.queries, c.value)))
+                .add(code(method));
+            expect_output(call(in), {m, 1}, std::vector<double>(c.queries, c.value));
+        }
+    }
+}
+
 // Refusals: each ends the call with its identifier, and a message that names
 // the input or says what to do, before anything is created. The checks run
 // in a fixed order: counts, classes, shapes and sizes, then the edges.
@@ -430,6 +451,13 @@ constexpr refusal_case refusal_cases[] = {
      "Input 1 (edge vector) must be a real, full double array: it is a sparse double array; full(X) converts it.",
      [](inputs& in) {
          fill(in, {sparse_double({4, 1}), table(), queries()});
+     }},
+    {"sparse complex edges: full() of real()", "MATLAB:colblend:inputType",
+     "Input 1 (edge vector) must be a real, full double array: it is a sparse complex double array; "
+     "full(real(X)) converts it if its imaginary part is zero.",
+     [](inputs& in) {
+         fill(in, {typed_array({1, 2}, array_class::double_real, true, true), double_column({0, 1}),
+                   double_column({0.5})});
      }},
     {"single table", "MATLAB:colblend:inputType",
      "Input 2 (value table) must be a real, full double array: it is a single array; double(Y) converts it.",

@@ -3,18 +3,9 @@
 
 #include "shared/rules/edges.hpp"
 #include "float_check.hpp"
+#include "guarded_pages.hpp"
 
 #include <gtest/gtest.h>
-
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 #include <cstdint>
 #include <cstring>
@@ -99,62 +90,6 @@ bool scalar_rule(const unsigned char* x, int n)
     return true;
 }
 
-// One writable page between two that fault on any access.
-class guarded_page {
-public:
-#if defined(_WIN32)
-    guarded_page() : size_(page_size()), base_(nullptr)
-    {
-        void* base = VirtualAlloc(nullptr, 3 * size_, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
-        DWORD previous = 0;
-        if (base == nullptr || !VirtualProtect(static_cast<unsigned char*>(base) + size_, size_,
-                                               PAGE_READWRITE, &previous)) {
-            ADD_FAILURE() << "no guarded page";
-            if (base) VirtualFree(base, 0, MEM_RELEASE);
-            return;
-        }
-        base_ = static_cast<unsigned char*>(base);
-    }
-    ~guarded_page()
-    {
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-    }
-#else
-    guarded_page()
-        : size_(std::size_t(sysconf(_SC_PAGESIZE))),
-          base_(static_cast<unsigned char*>(
-              mmap(nullptr, 3 * size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
-    {
-        if (base_ == MAP_FAILED || mprotect(base_ + size_, size_, PROT_READ | PROT_WRITE) != 0) {
-            ADD_FAILURE() << "no guarded page";
-            base_ = nullptr;
-        }
-    }
-    ~guarded_page()
-    {
-        if (base_) munmap(base_, 3 * size_);
-    }
-#endif
-    guarded_page(const guarded_page&) = delete;
-    guarded_page& operator=(const guarded_page&) = delete;
-
-    bool usable() const { return base_ != nullptr; }
-    unsigned char* begin() const { return base_ + size_; }
-    unsigned char* end() const { return base_ + 2 * size_; }
-
-private:
-#if defined(_WIN32)
-    static std::size_t page_size()
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        return info.dwPageSize;
-    }
-#endif
-    std::size_t size_;
-    unsigned char* base_;
-};
-
 // Where the vector starts: `from_start` bytes past the page's start, or
 // ending `before_end` bytes before its end. Offsets 4 and 12 put it 4 bytes
 // off a 16-byte boundary.
@@ -208,7 +143,8 @@ protected:
         return x;
     }
 
-    guarded_page page_;
+    // One writable page between two that fault on any access.
+    blendtest::guarded_pages page_;
 };
 
 constexpr int longest = 200;

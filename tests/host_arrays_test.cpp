@@ -4,7 +4,8 @@
 // The substitute host's guard bytes around every array's data: a write past
 // either end shows in guards_intact(), and under AddressSanitizer a read
 // there stops the run where it happens, for every placement of the data and
-// for arrays that hold fewer elements than they claim.
+// for arrays that hold fewer elements than they claim; and its text read
+// stays inside the field it is given.
 
 #include "host/array.hpp"
 
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,6 +62,22 @@ subhost::array* make(const guarded_case& c)
     options.offset = c.offset;
     options.backed = c.backed;
     return subhost::create_array(c.dims, options);
+}
+
+// A text read into a field shorter than the characters asked for: the
+// field's length bounds the copy ("abcd"), the bytes after the field keep
+// what they held, and the status says the text did not fit.
+TEST(HostArrays, TextReadWritesNoMoreThanTheField)
+{
+    subhost::array* a = subhost::text_array("abcdefghijkl");
+    const mx_handle h = subhost::handle_of(a);
+    char memory[12];
+    std::memset(memory, '#', sizeof memory);
+    const mx_size asked = 8;
+    EXPECT_EQ(MXGETSTRING730(&h, memory, &asked, 4), 1);
+    EXPECT_EQ(std::string(memory, 4), "abcd");
+    EXPECT_EQ(std::string(memory + 4, 8), std::string(8, '#'));
+    subhost::destroy_array(a);
 }
 
 #if !defined(HOST_TEST_ASAN)

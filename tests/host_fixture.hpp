@@ -6,6 +6,7 @@
 
 #include "host/array.hpp"
 #include "host/loader.hpp"
+#include "guarded_pages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,35 @@ struct result {
     ~result() { subhost::destroy_array(r.output); }
     const subhost::array* operator->() const { return r.output; }
 };
+
+// Calls whose edge vector (and value table) ends where readable memory
+// ends, so that a read of x(n+1) on the module's path stops the test; every
+// result is `value`.
+struct page_end_case {
+    const char* name;
+    std::vector<double> x;
+    std::size_t queries;
+    double value;
+};
+
+inline std::vector<page_end_case> page_end_cases()
+{
+    std::vector<double> seven, long_edges;
+    for (int i = 1; i <= 7; ++i) seven.push_back(i);
+    for (int i = 0; i < 50; ++i) long_edges.push_back(i / 49.0);
+    for (int i = 2; i <= 1000; ++i) long_edges.push_back(i);
+    return {{"(1:7, 1:7, 10*ones(1,8))", seven, 8, 10},
+            {"x = [linspace(0,1,50), 2:1000]; (x, x, 5000*ones(1,4000))", long_edges, 4000, 5000}};
+}
+
+// An input array over doubles that the caller keeps alive, e.g. those of a
+// doubles_at_page_end.
+inline subhost::array* borrowed_doubles(const std::vector<mx_size>& dims, const double* data)
+{
+    subhost::array_options options;
+    options.borrowed = data;
+    return subhost::create_array(dims, options);
+}
 
 // "3-by-715827882", for naming the rows of a table of dimensions.
 inline std::string dims_text(const std::vector<mx_size>& dims)

@@ -112,9 +112,13 @@ TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
         const interp::forced_kernel_path forced(counting);
         ASSERT_TRUE(forced.forced());
         EXPECT_EQ(&interp::selected_kernel_path(), &counting);
-        // One override at a time: a second one forces nothing.
-        const interp::forced_kernel_path second(interp::kernel_paths().back());
-        EXPECT_FALSE(second.forced());
+        // One override at a time: a second one forces nothing, and its end
+        // leaves the first one forced.
+        {
+            const interp::forced_kernel_path second(interp::kernel_paths().back());
+            EXPECT_FALSE(second.forced());
+            EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+        }
         EXPECT_EQ(&interp::selected_kernel_path(), &counting);
 
         interp::blend_vector(4, x, 4, y, xi, yi, 1);
@@ -146,7 +150,10 @@ TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
             EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
         }
     }
-    EXPECT_EQ(interp::find_kernel_path("none"), nullptr);
+    // Only the whole name finds a path, not its beginning or more.
+    for (const char* name : {"none", "SSE", "sc", "AVX", "scalar2", ""}) {
+        EXPECT_EQ(interp::find_kernel_path(name), nullptr) << "'" << name << "'";
+    }
     // The packed baseline of this processor and no other; with the scalar
     // fallback (asked for, or on a processor without one) nothing else.
     const bool sse2 = interp::find_kernel_path("SSE2") != nullptr;

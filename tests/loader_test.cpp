@@ -4,7 +4,9 @@
 // The loader opens modules through the platform's own library calls (dlopen,
 // or LoadLibrary on Windows). What is no module is refused with a reason
 // before any call: a file that is not there, and a library without a
-// gateway (the host's own libmx).
+// gateway (the host's own libmx). After a call that raises, the count of
+// arrays it created stays right and every one of them is freed: each test
+// that says a refusal creates nothing relies on that count.
 
 #include "host_fixture.hpp"
 
@@ -34,6 +36,21 @@ TEST(Loader, RefusesWhatIsNoModule)
                 << c.name << ": " << e.what();
         }
     }
+}
+
+// The probe module creates its result and then raises.
+TEST(Loader, CountsWhatARaisingCallCreatedAndFreesIt)
+{
+    const subhost::module probe(blendtest::module_path("alloc_probe"));
+    blendtest::inputs in;
+    in.add(subhost::double_row({1})).add(subhost::double_row({2}));
+    const std::size_t live_before = subhost::live_arrays();
+    const subhost::call_result r = probe.call(in.list());
+    EXPECT_TRUE(r.raised);
+    EXPECT_EQ(r.error_id, "probe:raised");
+    EXPECT_EQ(r.output, nullptr);
+    EXPECT_EQ(r.arrays_created, 1u);
+    EXPECT_EQ(subhost::live_arrays(), live_before);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // rule, query by query and lane by lane. A locator must make the probes that
 // give find_interval's position, so the tables here are the ones where a
 // different probe order would show: NaN inside or at the end of the edges,
-// repeated edges, x(1) >= x(n), infinities.
+// repeated edges, x(1) >= x(n), infinities. The edges end where readable
+// memory ends, so that a probe of x(n+1) stops the test.
 
 #include "shared/rules/edges.hpp"
 #include "shared/lanes/lanes.hpp"
@@ -13,6 +14,7 @@
 #include "shared/kernels/locators.hpp"
 #include "shared/kernels/search_plan.hpp"
 #include "edge_tables.hpp"
+#include "guarded_pages.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
 
@@ -31,6 +33,7 @@ using L = interp::baseline_lanes;
 using plan_type = interp::search_plan<L>;
 using interp::find_interval;
 using interp::probe_order;
+using blendtest::doubles_at_page_end;
 using blendtest::inf;
 using blendtest::nan;
 
@@ -207,9 +210,11 @@ int compare_brackets(const double* x, const std::vector<double>& xv,
 
 int compare_all(const std::vector<double>& x, const std::vector<double>& queries)
 {
-    return compare_bisection<1>(x.data(), x, queries) + compare_bisection<3>(x.data(), x, queries) +
-           compare_bisection<interp::tuning::bisection_batch>(x.data(), x, queries) +
-           compare_brackets(x.data(), x, queries);
+    const doubles_at_page_end edges(x);
+    return compare_bisection<1>(edges.data(), x, queries) +
+           compare_bisection<3>(edges.data(), x, queries) +
+           compare_bisection<interp::tuning::bisection_batch>(edges.data(), x, queries) +
+           compare_brackets(edges.data(), x, queries);
 }
 
 using blendtest::probing_queries;
@@ -390,9 +395,10 @@ TEST(Locators, MatchFindIntervalOnEverySmallTable)
             for (int i = 0; i < n; ++i) x[i] = alphabet[digit[i]];
             if (interp::edges_monotonic(x.data(), n)) {
                 ++tables;
-                ASSERT_EQ(compare_bisection<4>(x.data(), x, queries) +
-                              compare_bisection<8>(x.data(), x, queries) +
-                              compare_brackets(x.data(), x, queries),
+                const doubles_at_page_end edges(x);
+                ASSERT_EQ(compare_bisection<4>(edges.data(), x, queries) +
+                              compare_bisection<8>(edges.data(), x, queries) +
+                              compare_brackets(edges.data(), x, queries),
                           0);
             }
             int i = 0;
@@ -417,7 +423,8 @@ TEST(Locators, MatchFindIntervalForEveryLength)
         ASSERT_EQ(compare_all(down, probing_queries(down)), 0) << "falling n=" << n;
         // A NaN in the last place turns the search around.
         up.back() = nan;
-        ASSERT_EQ(compare_bisection<8>(up.data(), up, probing_queries(up)), 0) << "NaN last n=" << n;
+        const doubles_at_page_end edges(up);
+        ASSERT_EQ(compare_bisection<8>(edges.data(), up, probing_queries(up)), 0) << "NaN last n=" << n;
     }
 }
 
@@ -452,8 +459,9 @@ TEST(Locators, MatchFindIntervalOnRandomData)
             const std::uint64_t r = rng() % 16;
             e = r == 0 ? x[rng() % n] : r == 1 ? nan : lo + (hi - lo) * unit(rng);
         }
-        ASSERT_EQ(compare_bisection<8>(x.data(), x, q) + compare_bisection<3>(x.data(), x, q) +
-                      compare_brackets(x.data(), x, q),
+        const doubles_at_page_end edges(x);
+        ASSERT_EQ(compare_bisection<8>(edges.data(), x, q) + compare_bisection<3>(edges.data(), x, q) +
+                      compare_brackets(edges.data(), x, q),
                   0)
             << "round " << round;
     }

@@ -218,6 +218,24 @@ TEST_F(VecblendGateway, ValueVectorOfAnyOrientation)
     }
 }
 
+// The edges and values end at a page that cannot be read: no locator, window
+// or uniform step of the module's path reads x(n+1) or y(n+1).
+TEST_F(VecblendGateway, EdgesEndingAtAnUnreadablePage)
+{
+    for (const blendtest::page_end_case& c : blendtest::page_end_cases()) {
+        const mx_size n = static_cast<mx_size>(c.x.size());
+        const blendtest::doubles_at_page_end x(c.x), y(c.x);
+        for (const char* method : {"", "equi"}) {
+            inputs in;
+            in.add(blendtest::borrowed_doubles({1, n}, x.data()))
+                .add(blendtest::borrowed_doubles({1, n}, y.data()))
+                .add(subhost::double_row(std::vector<double>(c.queries, c.value)));
+            if (*method) in.add(subhost::text_array(method));
+            expect_all(call(in), c.value, std::string("vecblend") + c.name + " " + method);
+        }
+    }
+}
+
 TEST_F(VecblendGateway, FallingEdgesAreAccepted)
 {
     for (const char* method : {"", "equi"}) {

@@ -118,6 +118,7 @@ function f = refusals ()
     "empty int32 method",     @() colblend (x, y, xi, int32 ([])),      "methodType"
     "int64 method",           @() colblend (x, y, xi, int64 (1)),       "methodType"
     "text method",            @() colblend (x, y, xi, "equi"),          "methodType"
+    "five inputs, double method", @() colblend ([0 1], [0; 1], 0.5, 1.0, 0), "methodType"
     % More than one output, before anything about the inputs
     "two outputs",            @() call_with_outputs (2, @() colblend (x, y, xi)), "nargout"
     "three outputs",          @() call_with_outputs (3, @() colblend (x, y, xi, int32 (1))), "nargout"
@@ -149,7 +150,12 @@ function f = refusals ()
     "struct table",           @() colblend (x, struct ("a", 1), xi),  ["Input 2 (value table) " must "a struct array."]
     "char queries",           @() colblend (x, y, "1.5"),             ["Input 3 (query vector) " must "a char array (a text); str2double(XI) reads the number in it."]
     "function handle",        @() colblend (@sin, y, xi),             ["Input 1 (edge vector) " must "of class function_handle."]
+    % full() of real(), innermost first
+    "sparse complex edges",   @() colblend (sparse ([1i 1]), [0; 1], 0.5), ["Input 1 (edge vector) " must "a sparse complex double array; full(real(X)) converts it if its imaginary part is zero."]
+    % named as it is, though "single" begins its name
+    "object of a user class", @() colblend (singleton (), y, xi),     ["Input 1 (edge vector) " must "of class singleton."]
   };
+  addpath (fullfile (fileparts (mfilename ("fullpath")), "classes"));
   for i = 1:rows (types)
     f += expect_error (["message of " types{i, 1}], types{i, 2}, "MATLAB:colblend:inputType", ...
                        "colblend", types{i, 3});

@@ -10,7 +10,8 @@
 #   - with SOURCE_DATE_EPOCH unset, both tarballs are identical and every
 #     entry is dated DESCRIPTION's Date: (midnight UTC);
 #   - with SOURCE_DATE_EPOCH set, both are identical and dated by it;
-#   - every entry belongs to 0/0 and has mode 0644, or 0755 for folders.
+#   - every entry belongs to 0/0 and has mode 0644, or 0755 for folders;
+#   - the entries are in sorted order.
 # In the git checkout itself, the date is the last commit's unless
 # SOURCE_DATE_EPOCH is set.
 # Exits 77 (skipped) where the tree is no git checkout.
@@ -71,6 +72,13 @@ for case in "- $description_date" "1700000000 1700000000"; do
   got=$(dates "$a" | tr '\n' ' ')
   [ "$got" = "$want " ] || fail "SOURCE_DATE_EPOCH='$epoch': entries dated $got, not $want"
 done
+
+# The members in sorted order, each folder's entries by name in the C locale
+# and a folder before what it holds: the order of a directory listing on one
+# file system would otherwise pass the comparison above.
+order=$(tar -tzf "$a" | tr / '\001')
+[ "$order" = "$(printf '%s\n' "$order" | LC_ALL=C sort)" ] ||
+  fail "the members are not in sorted order: $(tar -tzf "$a" | head -n 5 | tr '\n' ' ')..."
 
 # Owners and modes, from the export made under umask 077.
 bad=$(tar -tvzf "$a" | awk '$2 != "0/0" || ($1 != "-rw-r--r--" && $1 != "drwxr-xr-x") { print }' | head -n 5)

@@ -363,6 +363,17 @@ function f = integer_literals ()
   for i = 1:rows (cases)
     f += expect_equal (["literal " cases{i, 1}], cases{i, 2} (), cases{i, 3} ());
   endfor
+  % Every call reads its own scalar afresh: 40 calls, two literals in turn.
+  for k = 1:40
+    if (mod (k, 2) == 1)
+      got = vecblend (x, rising, 9007199254740996);
+      want = vecblend (x, rising, 9007199254740996 + 0);
+    else
+      got = vecblend (x, rising, 9007199254741000);
+      want = vecblend (x, rising, 9007199254741000 + 0);
+    endif
+    f += expect_equal (sprintf ("literal call %d of 40, two literals in turn", k), got, want);
+  endfor
   % The method is a text, whatever number stands in its place.
   f += expect_error ("literal 2^53 + 4 as the method", @() vecblend (x, rising, 2, 9007199254740996), ...
                      "MATLAB:vecblend:methodType", "vecblend");
