@@ -88,7 +88,7 @@ demo: deps-demo
 	  octave-cli --no-gui --norc --no-history --quiet \
 	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo('$(abspath $(BUILD))/octave-mex')"; \
 	else \
-	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing)"; \
+	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing, or an Octave older than 6.2)"; \
 	fi
 
 # `make test` prints what it runs and CTest's summary; a failing test's
@@ -97,12 +97,12 @@ demo: deps-demo
 test: deps
 	$(call quiet_build,the tests,ON)
 ifeq ($(VERBOSE),1)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 else
-	@echo "Running $$(ctest --test-dir $(BUILD) -N | sed -n 's/^Total Tests: //p') tests:" \
-	  "ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)"
+	@echo "Running $$(cd $(BUILD) && ctest -N | sed -n 's/^Total Tests: //p') tests:" \
+	  "cd $(BUILD) && ctest --output-on-failure -j $(JOBS)"
 	@log=$$(mktemp); \
-	if ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) >"$$log" 2>&1; then \
+	if (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) >"$$log" 2>&1; then \
 	  sed -n '/tests passed/,$$p' "$$log"; rm -f "$$log"; \
 	else \
 	  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$$' "$$log"; \
@@ -134,10 +134,10 @@ bench-parallel: deps-parallel
 	$(call quiet_build,the parallel example,OFF)
 	$(DEMO_QUIET)$(PARALLEL_OCTAVE)
 
-# Every suite and the package on the Octave of newer Debian releases (9.4 in
-# Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in
-# /var/cache/linblend-octave-chroots and reused; needs root. The machine's own
-# Octave is the one `make test` uses.
+# Every suite and the package on the Octave of other Debian releases (6.2
+# in Debian 11, 9.4 in Debian 13, 11.3 in Debian testing), each in a
+# debootstrap chroot kept in /var/cache/linblend-octave-chroots and reused;
+# needs root. The machine's own Octave is the one `make test` uses.
 .PHONY: test-octave-versions
 test-octave-versions:
 	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
@@ -173,7 +173,7 @@ octave-pkg:
 define configure_build_test
 	cmake -S . -B $(1) $(2) $(CMAKE_FLAGS)
 	$(4) cmake --build $(1) -j $(JOBS)
-	$(4) ctest --test-dir $(1) --output-on-failure -j $(JOBS) $(3)
+	cd $(1) && $(4) ctest --output-on-failure -j $(JOBS) $(3)
 endef
 
 # The whole suite again, with every module, the substitute host and every test
@@ -360,7 +360,7 @@ NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|Ble
 define no_avx2_cmake
 	cmake -S . -B $(1) $(NO_AVX2_TOOLCHAIN) $(2) $(CMAKE_FLAGS)
 	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(NO_AVX2_QUICK_TARGETS))
-	BLEND_EXPECTED_PATH=SSE2 ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	cd $(1) && BLEND_EXPECTED_PATH=SSE2 ctest --output-on-failure -j $(JOBS) \
 	  $(if $(3),-R '$(NO_AVX2_QUICK_TESTS)')
 endef
 
