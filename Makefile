@@ -29,15 +29,28 @@ DEPS_FOR ?= make $(or $(MAKECMDGOALS),deps)
 DEPS_LOG ?= $(abspath $(BUILD))/apt.log
 export DEPS_FOR DEPS_LOG
 
+# $(call install_deps,<packages>,<what for>), a recipe line: as root,
+# installs what is missing; as a user without root, where something is
+# missing, make stops with the one line that names the apt-get command to run
+# as root.
+install_deps = $(if $(filter-out 0,$(shell id -u)),$(call stop_for_missing,$(1),$(2)),@sh tools/install_packages.sh '$(DEPS_LOG)' '$(2)' $(foreach p,$(1),'$(p)'))
+stop_for_missing = $(eval missing_line := $(shell sh tools/install_packages.sh --missing '$(2)' $(foreach p,$(1),'$(p)')))$(if $(missing_line),$(error $(missing_line)),@:)
+
 deps:
-	@sh tools/install_packages.sh '$(DEPS_LOG)' '$(DEPS_FOR)' $(foreach p,$(DEPS_PACKAGES),'$(p)')
+	$(call install_deps,$(DEPS_PACKAGES),$(DEPS_FOR))
 
 # What `make demo` needs: the build and Octave, none of the test tools (its
 # build leaves the tests out, so GoogleTest is not among them).
 DEMO_PACKAGES := cmake g++ make octave $(OCTAVE_DEV)
 
 deps-demo:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEMO_PACKAGES)" DEPS_FOR="make demo"
+	$(call install_deps,$(DEMO_PACKAGES),make demo)
+
+# Root in a clone that another user owns (`sudo make demo`): root installs
+# what is missing, then the build and the run go on as the clone's owner
+# (tools/as_owner.sh), so that nothing in the clone belongs to root.
+CLONE_OWNER := $(shell sh tools/as_owner.sh --who)
+as_owner = @sh tools/as_owner.sh $(MAKE) --no-print-directory $(1)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -80,6 +93,9 @@ endef
 endif
 
 demo: deps-demo
+ifneq ($(CLONE_OWNER),)
+	$(call as_owner,demo)
+else
 	$(call quiet_build,the demo,OFF)
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
@@ -90,11 +106,15 @@ demo: deps-demo
 	else \
 	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing, or an Octave older than 6.2)"; \
 	fi
+endif
 
 # `make test` prints what it runs and CTest's summary; a failing test's
 # output is printed in full, without the lines of the tests that passed.
 # VERBOSE=1 shows the build and every test's line as well.
 test: deps
+ifneq ($(CLONE_OWNER),)
+	$(call as_owner,test)
+else
 	$(call quiet_build,the tests,ON)
 ifeq ($(VERBOSE),1)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -109,6 +129,7 @@ else
 	  rm -f "$$log"; exit 1; \
 	fi
 endif
+endif
 
 # octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
 # which only these two targets install): every block the same bits as one
@@ -122,7 +143,7 @@ PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \
 .PHONY: deps-parallel test-parallel bench-parallel
 
 deps-parallel:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PARALLEL_PACKAGES)"
+	$(call install_deps,$(PARALLEL_PACKAGES),$(DEPS_FOR))
 
 test-parallel: PARALLEL_ARGS = 3, 2e5 + 1
 test-parallel: deps-parallel
@@ -192,7 +213,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 deps-fuzz:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) $(FUZZ_PACKAGES)"
+	$(call install_deps,$(DEPS_PACKAGES) $(FUZZ_PACKAGES),$(DEPS_FOR))
 
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
@@ -204,7 +225,7 @@ fuzz: deps-fuzz
 LEAK_ROUNDS ?= 200
 
 deps-leaks:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) valgrind"
+	$(call install_deps,$(DEPS_PACKAGES) valgrind,$(DEPS_FOR))
 
 check-leaks: deps-leaks build
 	sh octave/tests/check_leaks.sh $(BUILD) $(LEAK_ROUNDS)
@@ -226,7 +247,7 @@ BENCH_PIN ?= taskset -c $(shell [ "$$(nproc)" -gt 1 ] && echo 1 || echo 0)
 .PHONY: bench bench-peers
 
 bench: deps
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PACKAGES)"
+	$(call install_deps,$(BENCH_PACKAGES),$(DEPS_FOR))
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
 	@# BENCH_ARGS reaches the benchmark split at blanks and otherwise as
@@ -236,7 +257,7 @@ bench: deps
 
 # Octave and its headers come first, so that the build makes the Octave modules.
 bench-peers: deps
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	$(call install_deps,$(PEER_PACKAGES),$(DEPS_FOR))
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
@@ -251,7 +272,7 @@ ARM64_PACKAGES := cmake make g++-aarch64-linux-gnu qemu-user googletest
 .PHONY: deps-arm64 test-arm64
 
 deps-arm64:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
+	$(call install_deps,$(ARM64_PACKAGES),$(DEPS_FOR))
 
 test-arm64: deps-arm64
 	$(call configure_build_test,$(ARM64_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake)
@@ -278,7 +299,7 @@ CROSS_CI_EXCLUDE := ^(LongestEdgeVector|EdgesMonotonicSweep)\.
 
 define cross_rules
 deps-$(1):
-	@$$(MAKE) --no-print-directory deps DEPS_PACKAGES="cmake make g++-$$(cross_triple_$(1)) qemu-user googletest"
+	$$(call install_deps,cmake make g++-$$(cross_triple_$(1)) qemu-user googletest,$$(DEPS_FOR))
 
 test-$(1): deps-$(1)
 	$$(call configure_build_test,build-$(1),-DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake,$$(CROSS_CTEST_ARGS))
@@ -323,7 +344,7 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest
 .PHONY: deps-windows test-windows
 
 deps-windows:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
+	$(call install_deps,$(WINDOWS_PACKAGES),$(DEPS_FOR))
 
 # A test that fails is run once more: now and then a program connects to the
 # wineserver just as it quits for lack of clients, and wine fails it with
@@ -367,7 +388,7 @@ endef
 .PHONY: deps-no-avx2 test-no-avx2
 
 deps-no-avx2:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(NO_AVX2_PACKAGES)"
+	$(call install_deps,$(NO_AVX2_PACKAGES),$(DEPS_FOR))
 
 test-no-avx2: deps-no-avx2
 	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }

@@ -49,8 +49,8 @@ run_release() {  # run_release <release>
   else
     rm -rf "$dir$clone"
     mkdir -p "$dir/work"
-    git clone -q --no-hardlinks "$root" "$dir$clone"
-    echo "== $release: make test (a fresh clone of $(git -C "$root" rev-parse --short HEAD))"
+    tree_git clone -q --no-hardlinks "$root" "$dir$clone"
+    echo "== $release: make test (a fresh clone of $(tree_git -C "$root" rev-parse --short HEAD))"
     in_chroot "$dir" "cd $clone && make test"
   fi
   version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
