@@ -31,10 +31,11 @@ export DEPS_FOR DEPS_LOG
 
 # $(call install_deps,<packages>,<what for>), a recipe line: as root,
 # installs what is missing; as a user without root, where something is
-# missing, make stops with the one line that names the apt-get command to run
-# as root.
-install_deps = $(if $(filter-out 0,$(shell id -u)),$(call stop_for_missing,$(1),$(2)),@sh tools/install_packages.sh '$(DEPS_LOG)' '$(2)' $(foreach p,$(1),'$(p)'))
-stop_for_missing = $(eval missing_line := $(shell sh tools/install_packages.sh --missing '$(2)' $(foreach p,$(1),'$(p)')))$(if $(missing_line),$(error $(missing_line)),@:)
+# missing, names the apt-get command to run as root. It runs as make expands
+# the recipe (not under make -n), so that a failure stops make with its one
+# line (make's "*** ...  Stop.") and nothing after it.
+install_deps = $(if $(findstring n,$(firstword -$(MAKEFLAGS))),@:,$(call stop_on_failure,$(shell sh tools/install_packages.sh --make '$(DEPS_LOG)' '$(2)' $(foreach p,$(1),'$(p)'))))
+stop_on_failure = $(if $(1),$(error $(1)),@:)
 
 deps:
 	$(call install_deps,$(DEPS_PACKAGES),$(DEPS_FOR))

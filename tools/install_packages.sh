@@ -7,18 +7,24 @@
 # line on the terminal. A package written "a|b" is whichever of the two apt
 # offers (Octave's headers: liboctave-dev up to Debian 12, octave-dev from
 # Debian 13 on). WHAT says what they are for ("make demo"). Run by a user
-# without root, it names the command to run as root and fails.
-# install_packages.sh --missing WHAT PACKAGE...: prints that line where
-# something is missing and nothing otherwise, and succeeds either way (the
-# Makefile stops with the line itself).
+# without root, it names the command to run as root and fails. A failure
+# ends with one line that says its cause.
+# install_packages.sh --make LOG WHAT PACKAGE...: the same for the Makefile,
+# which stops with that line itself: its progress goes to stderr, the line to
+# stdout, and it succeeds.
 # LOG, and any folder made for it, belong to the owner of the folder they are
 # made in: root's `make demo` in a user's clone leaves nothing the user
 # cannot write.
 set -eu
-usage="usage: install_packages.sh LOG WHAT PACKAGE... | --missing WHAT PACKAGE..."
+usage="usage: install_packages.sh [--make] LOG WHAT PACKAGE..."
+for_make=""
+if [ "${1:-}" = --make ]; then for_make=1; shift; fi
 log=${1:?$usage}
 what=${2:?$usage}
 shift 2
+
+say() { if [ -n "$for_make" ]; then echo "$1" >&2; else echo "$1"; fi; }
+fail() { if [ -n "$for_make" ]; then echo "$1"; exit 0; else echo "$1" >&2; exit 1; fi; }
 
 installed() { dpkg-query -W -f '${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
@@ -42,7 +48,7 @@ pick() {
   done
 }
 
-if [ "$log" = --missing ] || [ "$(id -u)" != 0 ]; then
+if [ "$(id -u)" != 0 ]; then
   # A command that can be pasted: each alternative resolved where apt's
   # lists know one, else named as "a or b".
   named=""
@@ -51,10 +57,7 @@ if [ "$log" = --missing ] || [ "$(id -u)" != 0 ]; then
     [ -n "$a" ] || a=$(echo "$p" | sed 's/|/ or /g')
     named="$named $a"
   done
-  line="Please install these Debian packages for $what (as root: apt-get install --no-install-recommends$named)"
-  if [ "$log" = --missing ]; then echo "$line"; exit 0; fi
-  echo "$line" >&2
-  exit 1
+  fail "Please install these Debian packages for $what (as root: apt-get install --no-install-recommends$named)"
 fi
 
 # The log's folder, made where missing, and the log get the owner of the
@@ -85,21 +88,20 @@ export DEBIAN_FRONTEND=noninteractive
 if ! apt-get update >>"$log" 2>&1; then
   # A stale or unreachable source fails the update; the lists already here
   # may still know every package that is missing.
-  cause=$(grep -E '^(E|Err):' "$log" | head -n 1)
+  cause=$(grep -E '^E:' "$log" | head -n 1 | sed 's/[.]$//')
+  [ -n "$cause" ] || cause=$(grep -E '^Err:' "$log" | head -n 1)
   choose
   if [ -n "$unknown" ]; then
-    echo "apt-get update failed (${cause:-see $log}), and apt's lists know none of:$unknown; wanted for $what:$(echo " $missing" | sed 's/|/ or /g'); apt's output: $log" >&2
-    exit 1
+    fail "apt-get update failed, and apt's lists know none of:$(echo "$unknown" | sed 's/|/ or /g') (wanted for $what:$(echo "$missing" | sed 's/|/ or /g')); the cause: ${cause:-in $log}"
   fi
-  echo "apt-get update failed (${cause:-see $log}); going on with the package lists already on this machine, which know every package wanted"
+  say "apt-get update failed (${cause:-see $log}); going on with the package lists already on this machine, which know every package wanted"
 else
   choose
-  if [ -n "$unknown" ]; then echo "apt offers none of:$(echo "$unknown" | sed 's/|/ or /g')" >&2; exit 1; fi
+  [ -z "$unknown" ] || fail "apt offers none of:$(echo "$unknown" | sed 's/|/ or /g') (wanted for $what)"
 fi
 # Octave and its headers bring most of what is fetched, a few hundred MB.
-echo "Installing for $what:$chosen (without recommended packages; a few minutes on a fresh system; apt's output: $log)"
+say "Installing for $what:$chosen (without recommended packages; a few minutes on a fresh system; apt's output: $log)"
 if ! apt-get install -y --no-install-recommends $chosen >>"$log" 2>&1; then
   tail -n 20 "$log" >&2
-  echo "apt-get install failed; its output is in $log" >&2
-  exit 1
+  fail "apt-get install failed; its output is in $log"
 fi
