@@ -15,7 +15,7 @@
 # caller closes it with `exec 9>&-`, after cleanup.
 
 apt_log=${DEPS_LOG:-$root/build/apt.log}
-sh "$root/tools/install_packages.sh" "$apt_log" "$(basename "$0")" debootstrap util-linux git
+sh "$root/tools/install_packages.sh" "$apt_log" "${DEPS_FOR:-$(basename "$0")}" debootstrap util-linux git
 
 # git on the project's tree, which may belong to another user (root runs
 # `make deb` in a user's clone), where git refuses it for "dubious
