@@ -24,7 +24,7 @@
 #     load it.
 # The packages are copied to <folder>/<release>/ (default dist/deb/), which
 # belongs to the tree's owner. The first release that fails stops the run,
-# with the cause on its last line.
+# and the script's last line says why.
 #   make_deb.sh [release ...]        needs root: debootstrap, chroot, mount
 {
 set -eu
