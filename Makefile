@@ -29,15 +29,29 @@ DEPS_FOR ?= make $(or $(MAKECMDGOALS),deps)
 DEPS_LOG ?= $(abspath $(BUILD))/apt.log
 export DEPS_FOR DEPS_LOG
 
+# $(call install_deps,<packages>,<what for>), a recipe line: as root,
+# installs what is missing; as a user without root, where something is
+# missing, names the apt-get command to run as root. It runs as make expands
+# the recipe (not under make -n), so that a failure stops make with its one
+# line (make's "*** ...  Stop.") and nothing after it.
+install_deps = $(if $(findstring n,$(firstword -$(MAKEFLAGS))),@:,$(call stop_on_failure,$(shell sh tools/install_packages.sh --make '$(DEPS_LOG)' '$(2)' $(foreach p,$(1),'$(p)'))))
+stop_on_failure = $(if $(1),$(error $(1)),@:)
+
 deps:
-	@sh tools/install_packages.sh '$(DEPS_LOG)' '$(DEPS_FOR)' $(foreach p,$(DEPS_PACKAGES),'$(p)')
+	$(call install_deps,$(DEPS_PACKAGES),$(DEPS_FOR))
 
 # What `make demo` needs: the build and Octave, none of the test tools (its
 # build leaves the tests out, so GoogleTest is not among them).
 DEMO_PACKAGES := cmake g++ make octave $(OCTAVE_DEV)
 
 deps-demo:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEMO_PACKAGES)" DEPS_FOR="make demo"
+	$(call install_deps,$(DEMO_PACKAGES),make demo)
+
+# Root in a clone that another user owns (`sudo make demo`): root installs
+# what is missing, then the build and the run go on as the clone's owner
+# (tools/as_owner.sh), so that nothing in the clone belongs to root.
+CLONE_OWNER := $(shell sh tools/as_owner.sh --who)
+as_owner = @sh tools/as_owner.sh $(MAKE) --no-print-directory $(1)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -80,6 +94,9 @@ endef
 endif
 
 demo: deps-demo
+ifneq ($(CLONE_OWNER),)
+	$(call as_owner,demo)
+else
 	$(call quiet_build,the demo,OFF)
 	@echo
 	$(DEMO_QUIET)$(BUILD)/demo/blend_demo $(BUILD)/modules
@@ -88,27 +105,32 @@ demo: deps-demo
 	  octave-cli --no-gui --norc --no-history --quiet \
 	    --eval "addpath('$(CURDIR)/octave', '$(abspath $(BUILD))/octave'); blend_demo('$(abspath $(BUILD))/octave-mex')"; \
 	else \
-	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing)"; \
+	  echo "GNU Octave: skipped, the Octave modules were not built (octave-cli or mkoctfile missing, or an Octave older than 6.2)"; \
 	fi
+endif
 
 # `make test` prints what it runs and CTest's summary; a failing test's
 # output is printed in full, without the lines of the tests that passed.
 # VERBOSE=1 shows the build and every test's line as well.
 test: deps
+ifneq ($(CLONE_OWNER),)
+	$(call as_owner,test)
+else
 	$(call quiet_build,the tests,ON)
 ifeq ($(VERBOSE),1)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 else
-	@echo "Running $$(ctest --test-dir $(BUILD) -N | sed -n 's/^Total Tests: //p') tests:" \
-	  "ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)"
+	@echo "Running $$(cd $(BUILD) && ctest -N | sed -n 's/^Total Tests: //p') tests:" \
+	  "cd $(BUILD) && ctest --output-on-failure -j $(JOBS)"
 	@echo "(quiet until the summary, a minute or more with two jobs: the package, MEX and valgrind tests take longest)"
 	@log=$$(mktemp); \
-	if ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) >"$$log" 2>&1; then \
+	if (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) >"$$log" 2>&1; then \
 	  sed -n '/tests passed/,$$p' "$$log"; rm -f "$$log"; \
 	else \
 	  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$$' "$$log"; \
 	  rm -f "$$log"; exit 1; \
 	fi
+endif
 endif
 
 # octave/parallel_blocks.m on three local workers (Debian's octave-parallel,
@@ -123,7 +145,7 @@ PARALLEL_OCTAVE = octave-cli --no-gui --norc --no-history --quiet \
 .PHONY: deps-parallel test-parallel bench-parallel
 
 deps-parallel:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PARALLEL_PACKAGES)"
+	$(call install_deps,$(PARALLEL_PACKAGES),$(DEPS_FOR))
 
 test-parallel: PARALLEL_ARGS = 3, 2e5 + 1
 test-parallel: deps-parallel
@@ -148,7 +170,7 @@ CLUSTER_PACKAGES := make g++ octave $(OCTAVE_DEV) octave-parallel slurm-wlm mung
 .PHONY: deps-cluster test-cluster bench-cluster
 
 deps-cluster:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(CLUSTER_PACKAGES)"
+	$(call install_deps,$(CLUSTER_PACKAGES),$(DEPS_FOR))
 
 test-cluster: deps-cluster
 	sh octave/tests/cluster_test.sh
@@ -156,10 +178,10 @@ test-cluster: deps-cluster
 bench-cluster: deps-cluster
 	sh octave/tests/cluster_test.sh bench
 
-# Every suite and the package on the Octave of newer Debian releases (9.4 in
-# Debian 13, 11.3 in Debian testing), each in a debootstrap chroot kept in
-# /var/cache/linblend-octave-chroots and reused; needs root. The machine's own
-# Octave is the one `make test` uses.
+# Every suite and the package on the Octave of other Debian releases (6.2
+# in Debian 11, 9.4 in Debian 13, 11.3 in Debian testing), each in a
+# debootstrap chroot kept in /var/cache/linblend-octave-chroots and reused;
+# needs root. The machine's own Octave is the one `make test` uses.
 .PHONY: test-octave-versions
 test-octave-versions:
 	sh octave/tests/octave_versions.sh $(OCTAVE_RELEASES)
@@ -195,7 +217,7 @@ octave-pkg:
 define configure_build_test
 	cmake -S . -B $(1) $(2) $(CMAKE_FLAGS)
 	$(4) cmake --build $(1) -j $(JOBS)
-	$(4) ctest --test-dir $(1) --output-on-failure -j $(JOBS) $(3)
+	cd $(1) && $(4) ctest --output-on-failure -j $(JOBS) $(3)
 endef
 
 # The whole suite again, with every module, the substitute host and every test
@@ -214,7 +236,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 deps-fuzz:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) $(FUZZ_PACKAGES)"
+	$(call install_deps,$(DEPS_PACKAGES) $(FUZZ_PACKAGES),$(DEPS_FOR))
 
 fuzz: deps-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBLEND_SANITIZE=ON -DBLEND_FUZZ=ON -DBLEND_TESTS=OFF
@@ -226,7 +248,7 @@ fuzz: deps-fuzz
 LEAK_ROUNDS ?= 200
 
 deps-leaks:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(DEPS_PACKAGES) valgrind"
+	$(call install_deps,$(DEPS_PACKAGES) valgrind,$(DEPS_FOR))
 
 check-leaks: deps-leaks build
 	sh octave/tests/check_leaks.sh $(BUILD) $(LEAK_ROUNDS)
@@ -248,7 +270,7 @@ BENCH_PIN ?= taskset -c $(shell [ "$$(nproc)" -gt 1 ] && echo 1 || echo 0)
 .PHONY: bench bench-peers
 
 bench: deps
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(BENCH_PACKAGES)"
+	$(call install_deps,$(BENCH_PACKAGES),$(DEPS_FOR))
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target blend_benchmark
 	@# BENCH_ARGS reaches the benchmark split at blanks and otherwise as
@@ -258,7 +280,7 @@ bench: deps
 
 # Octave and its headers come first, so that the build makes the Octave modules.
 bench-peers: deps
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	$(call install_deps,$(PEER_PACKAGES),$(DEPS_FOR))
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
@@ -273,7 +295,7 @@ ARM64_PACKAGES := cmake make g++-aarch64-linux-gnu qemu-user googletest
 .PHONY: deps-arm64 test-arm64
 
 deps-arm64:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(ARM64_PACKAGES)"
+	$(call install_deps,$(ARM64_PACKAGES),$(DEPS_FOR))
 
 test-arm64: deps-arm64
 	$(call configure_build_test,$(ARM64_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake)
@@ -300,7 +322,7 @@ CROSS_CI_EXCLUDE := ^(LongestEdgeVector|EdgesMonotonicSweep)\.
 
 define cross_rules
 deps-$(1):
-	@$$(MAKE) --no-print-directory deps DEPS_PACKAGES="cmake make g++-$$(cross_triple_$(1)) qemu-user googletest"
+	$$(call install_deps,cmake make g++-$$(cross_triple_$(1)) qemu-user googletest,$$(DEPS_FOR))
 
 test-$(1): deps-$(1)
 	$$(call configure_build_test,build-$(1),-DCMAKE_TOOLCHAIN_FILE=$$(CURDIR)/cmake/toolchains/$$(cross_triple_$(1)).cmake,$$(CROSS_CTEST_ARGS))
@@ -354,7 +376,7 @@ WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64 wine wine64 googletest qemu-
 .PHONY: deps-windows test-windows
 
 deps-windows:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(WINDOWS_PACKAGES)"
+	$(call install_deps,$(WINDOWS_PACKAGES),$(DEPS_FOR))
 
 # A test that fails is run once more: now and then a program connects to the
 # wineserver just as it quits for lack of clients, and wine fails it with
@@ -404,14 +426,14 @@ NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|Ble
 define no_avx2_cmake
 	cmake -S . -B $(1) $(NO_AVX2_TOOLCHAIN) $(2) $(CMAKE_FLAGS)
 	cmake --build $(1) -j $(JOBS) $(if $(3),--target $(NO_AVX2_QUICK_TARGETS))
-	BLEND_EXPECTED_PATH=SSE2 BLEND_EXPECTED_FEATURES= ctest --test-dir $(1) --output-on-failure -j $(JOBS) \
+	cd $(1) && BLEND_EXPECTED_PATH=SSE2 BLEND_EXPECTED_FEATURES= ctest --output-on-failure -j $(JOBS) \
 	  $(if $(3),-R '$(NO_AVX2_QUICK_TESTS)')
 endef
 
 .PHONY: deps-no-avx2 test-no-avx2
 
 deps-no-avx2:
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(NO_AVX2_PACKAGES)"
+	$(call install_deps,$(NO_AVX2_PACKAGES),$(DEPS_FOR))
 
 test-no-avx2: deps-no-avx2
 	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }

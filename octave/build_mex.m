@@ -28,7 +28,8 @@
 %   system support it; on other processors they are left out.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
-%   refuses to compile otherwise). -ffp-contract=off keeps every result bit
+%   refuses to compile otherwise); Octave 6's mex has them always and knows
+%   no -R2018a, so it is not given there. -ffp-contract=off keeps every result bit
 %   for bit: no fused multiply-add. MSVC gets /fp:precise instead, which
 %   from Visual Studio 2022 on no longer contracts.
 %
@@ -41,6 +42,11 @@
 %   UNTESTED IN MATLAB: MATLAB cannot be run where this project is built; the
 %   MATLAB branch follows MATLAB's documented mex options.
 function build_mex (outdir)
+  if in_octave () && compare_versions (OCTAVE_VERSION (), '6.2.0', '<')
+    error ('build_mex:octaveVersion', ...
+           'build_mex builds with GNU Octave 6.2 or later (tested: 6.2, 7.3, 9.4 and 11.3); this is Octave %s', ...
+           OCTAVE_VERSION ());
+  end
   root = fileparts (fileparts (mfilename ('fullpath')));
   if nargin < 1
     outdir = fullfile (root, 'build', 'matlab');
@@ -142,8 +148,12 @@ function octave_mex (flags, varargin)
     base = strtrim (mkoctfile ('-p', 'CXXFLAGS'));
   end
   setenv ('CXXFLAGS', [base ' ' flags]);
+  api = {'-R2018a'};
+  if compare_versions (OCTAVE_VERSION (), '7.0.0', '<')
+    api = {};  % Octave 6's mex would hand -R2018a to the compiler
+  end
   try
-    mex ('-R2018a', varargin{:});
+    mex (api{:}, varargin{:});
   catch err
     restore_cxxflags (saved);
     rethrow (err);

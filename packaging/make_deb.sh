@@ -22,7 +22,9 @@
 #     from it on a processor without AVX (qemu-user, -cpu Nehalem);
 #   - the package is removed again, so that the chroot's other users do not
 #     load it.
-# The packages are copied to <folder>/<release>/ (default dist/deb/).
+# The packages are copied to <folder>/<release>/ (default dist/deb/), which
+# belongs to the tree's owner. The first release that fails stops the run,
+# and the script's last line says why.
 #   make_deb.sh [release ...]        needs root: debootstrap, chroot, mount
 {
 set -eu
@@ -38,22 +40,45 @@ if [ "$(id -u)" != 0 ]; then
   echo "make_deb.sh needs root (debootstrap, chroot and mount); run it as root" >&2
   exit 1
 fi
-# The emulator runs inside the chroot, so it is the static one.
+# What this machine needs is installed without recommended packages, apt's
+# output in a log (tools/install_packages.sh).
+apt_log=${DEPS_LOG:-$root/build/apt.log}
+install() { sh "$root/tools/install_packages.sh" "$apt_log" "make deb" "$@"; }
+
+# A statically linked x86-64 emulator, which runs inside the chroot:
+# qemu-x86_64-static (qemu-user-static, up to Debian 13) or qemu-x86_64
+# where it is static (qemu-user from Debian testing on, which has no
+# qemu-user-static).
+static_emulator() {
+  for name in qemu-x86_64-static qemu-x86_64; do
+    found=$(command -v "$name" || true)
+    if [ -n "$found" ] && ! readelf -l "$found" | grep -q INTERP; then echo "$found"; return; fi
+  done
+}
 qemu=""
 if [ "$(uname -m)" = x86_64 ]; then
-  if ! command -v qemu-x86_64-static >/dev/null; then
-    echo "installing qemu-user-static"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qemu-user-static >/dev/null
-  fi
-  qemu=$(command -v qemu-x86_64-static)
   # eu-unstrip joins a stripped module file and its debug file, so that the
-  # instruction-set check reads the shipped code with its symbols.
-  if ! command -v eu-unstrip >/dev/null; then
-    echo "installing elfutils"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends elfutils >/dev/null
+  # instruction-set check reads the shipped code with its symbols; readelf
+  # reads build IDs and tells a static emulator.
+  install elfutils binutils
+  qemu=$(static_emulator)
+  if [ -z "$qemu" ]; then
+    if apt-cache policy qemu-user-static 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+      install qemu-user-static
+    else
+      install qemu-user
+    fi
+    qemu=$(static_emulator)
+  fi
+  if [ -z "$qemu" ]; then
+    echo "no statically linked qemu-x86_64 or qemu-x86_64-static on this machine, which the worked examples on a processor without AVX need" >&2
+    exit 1
   fi
 fi
 . "$root/octave/tests/chroots.sh"
+
+# The tree's owner gets what the run leaves in it.
+owner=$(stat -c %u:%g "$root")
 
 build_release() {  # build_release <release>
   release=$1
@@ -64,9 +89,9 @@ build_release() {  # build_release <release>
   work=/work/linblend-deb
   rm -rf "$dir$work"
   mkdir -p "$dir$work"
-  git clone -q --no-hardlinks "$root" "$dir$work/clone"
+  tree_git clone -q --no-hardlinks "$root" "$dir$work/clone"
   clone="$dir$work/clone"
-  echo "== $release: octave-linblend from a fresh clone of $(git -C "$root" rev-parse --short HEAD)"
+  echo "== $release: octave-linblend from a fresh clone of $(tree_git -C "$root" rev-parse --short HEAD)"
   sh "$clone/octave/package/make_package.sh" "$dir$work" >/dev/null
   upstream=$(sed -n 's/^Version: *//p' "$clone/octave/package/DESCRIPTION")
   version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$clone/packaging/debian/changelog")
@@ -145,7 +170,7 @@ build_release() {  # build_release <release>
     # The emulator is the build machine's own (statically linked), copied
     # in for the run.
     cp "$qemu" "$dir$work/qemu-x86_64"
-    echo "-- the worked examples on a processor without AVX (qemu-x86_64-static -cpu Nehalem):"
+    echo "-- the worked examples on a processor without AVX ($(basename "$qemu") -cpu Nehalem):"
     if ! in_chroot "$dir" "cd $work && ./qemu-x86_64 -cpu Nehalem /usr/bin/octave-cli --no-gui --norc --no-history --quiet installed_check.m"; then
       echo "FAIL: the worked examples on a processor without AVX"; failures=$((failures + 1))
     fi
@@ -155,16 +180,20 @@ build_release() {  # build_release <release>
   mkdir -p "$out/$release"
   cp "$dir$work"/build1/*.deb "$dir$work"/build1/*.changes "$dir$work"/build1/*.dsc \
      "$dir$work"/build1/*.tar.* "$dir$work/lintian.log" "$out/$release/"
+  case $out in
+    "$root"/*) chown -R "$owner" "$root/$(echo "${out#"$root"/}" | cut -d/ -f1)" ;;
+  esac
   rm -rf "$dir$work"
   cleanup
   exec 9>&-
-  if [ "$failures" -ne 0 ]; then echo "== $release: $failures failures"; return 1; fi
+  if [ "$failures" -ne 0 ]; then echo "== $release: $failures failures (the lines FAIL above)" >&2; exit 1; fi
   echo "== $release: passed (packages in $out/$release)"
 }
 
-status=0
+# Called as plain commands, so that set -e stops the run at the first
+# command that fails, whose message is then the last line.
 for release in $releases; do
-  build_release "$release" || status=1
+  build_release "$release"
 done
-exit $status
+exit 0
 }

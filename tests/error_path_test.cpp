@@ -217,8 +217,12 @@ constexpr int refused_calls = 10000;
 // Bytes of heap in use, where the C library counts them; 0 elsewhere.
 std::size_t heap_in_use()
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
     return mallinfo2().uordblks;
+#elif defined(__GLIBC__)
+    // Before glibc 2.33 (Debian 11): the int counters, ample for this test's
+    // heap.
+    return static_cast<unsigned>(mallinfo().uordblks);
 #else
     return 0;
 #endif

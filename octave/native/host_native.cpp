@@ -10,24 +10,42 @@
 // exception) unwinds through the gateway, which holds nothing with a
 // destructor, the frame releases it all.
 //
-// Results: the buffer comes from the allocator of Octave's own Array<double>,
-// exactly as many elements as the array has, is not filled (the kernels
-// write every element) and is adopted by Array<double>(T*, const dim_vector&,
-// const Alloc&), which frees it with that allocator: no zero fill, no copy.
-// Octave up to 10 uses std::allocator<double>; Octave 11 and later may use
+// Results are written in place by the kernels, which set every element, so
+// the binding neither fills nor copies them. From Octave 7 on the buffer
+// comes from the allocator of Octave's own Array<double>, exactly as many
+// elements as the array has, and is adopted by Array<double>(T*, const
+// dim_vector&, const Alloc&), which frees it with that allocator (an
+// Array<double> made at its size would set every element to zero first).
+// Octave 7 to 10 use std::allocator<double>; Octave 11 and later may use
 // std::pmr::polymorphic_allocator<double>, which frees through a memory
 // resource. The binding then gives the array std::pmr::new_delete_resource(),
 // which lives in the C++ runtime: a result outlives the oct-file that made
 // it (`clear colblend`, `clear all`), so its resource must not live in the
-// oct-file.
+// oct-file. Octave 6's Array<double> takes no buffer, but its elements come
+// from new double[n], which leaves them unset: there the result is an
+// NDArray made at its size, whose own storage the kernels write.
 
 #include "host_native.hpp"
 
 #include "../../shared/gateway/host_api.hpp"
 
 #include <octave/oct.h>
-#include <octave/mxtypes.h>
 #include <octave/pager.h>
+#include <octave/version.h>
+
+#if OCTAVE_MAJOR_VERSION < 6 || (OCTAVE_MAJOR_VERSION == 6 && OCTAVE_MINOR_VERSION < 2)
+#error "the native binding builds with Octave 6.2 or later (tested: 6.2, 7.3, 9.4 and 11.3)"
+#endif
+// mxClassID: in mxtypes.h from Octave 7 on, in mxarray.h's typedefs before.
+#if OCTAVE_MAJOR_VERSION >= 7
+#include <octave/mxtypes.h>
+#define BLEND_ADOPTS_RESULTS 1
+#else
+#define MXARRAY_TYPEDEFS_ONLY
+#include <octave/mxarray.h>
+#undef MXARRAY_TYPEDEFS_ONLY
+#define BLEND_ADOPTS_RESULTS 0
+#endif
 
 #include "../host_texts.hpp"
 #include "../../host/huge_pages.hpp"
@@ -48,22 +66,6 @@ static_assert(sizeof(octave_idx_type) == sizeof(mx_size) && std::is_signed<octav
 
 namespace {
 
-// The allocator that this Octave's Array<double> frees its data with.
-template <typename T, typename Alloc>
-Alloc allocator_of(const Array<T, Alloc>*);
-using result_allocator = decltype(allocator_of(static_cast<const Array<double>*>(nullptr)));
-
-#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
-using known_allocator = std::pmr::polymorphic_allocator<double>;
-known_allocator make_result_allocator() { return known_allocator(std::pmr::new_delete_resource()); }
-#else
-using known_allocator = std::allocator<double>;
-known_allocator make_result_allocator() { return known_allocator(); }
-#endif
-static_assert(std::is_same<result_allocator, known_allocator>::value,
-              "this Octave's arrays use an allocator the native binding does not know; use the "
-              "MEX binding (build/octave-mex) with this Octave");
-
 // The gateways read at most four inputs and fill one output; a call with more
 // inputs than this forwards the first slot_capacity of them.
 constexpr int slot_capacity = 32;
@@ -82,7 +84,53 @@ struct created_array {
     double* data = nullptr;  // owned by the frame until handed to Octave
     std::size_t count = 0;
     std::optional<dim_vector> dims;
+#if !BLEND_ADOPTS_RESULTS
+    std::optional<NDArray> result;  // Octave 6: the array whose storage data is
+#endif
 };
+
+#if BLEND_ADOPTS_RESULTS
+// The allocator that this Octave's Array<double> frees its data with.
+template <typename T, typename Alloc>
+Alloc allocator_of(const Array<T, Alloc>*);
+using result_allocator = decltype(allocator_of(static_cast<const Array<double>*>(nullptr)));
+
+#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
+using known_allocator = std::pmr::polymorphic_allocator<double>;
+known_allocator make_result_allocator() { return known_allocator(std::pmr::new_delete_resource()); }
+#else
+using known_allocator = std::allocator<double>;
+known_allocator make_result_allocator() { return known_allocator(); }
+#endif
+static_assert(std::is_same<result_allocator, known_allocator>::value,
+              "this Octave's arrays use an allocator the native binding does not know; use the "
+              "MEX binding (build/octave-mex) with this Octave");
+
+void allocate_result(created_array& c) { c.data = make_result_allocator().allocate(c.count); }
+void release_result(created_array& c)
+{
+    if (c.data != nullptr) make_result_allocator().deallocate(c.data, c.count);
+}
+// The frame owns the buffer until the Array has adopted it.
+NDArray hand_over_result(created_array& c)
+{
+    Array<double> adopted(c.data, *c.dims, make_result_allocator());
+    c.data = nullptr;
+    return NDArray(adopted);
+}
+#else
+void allocate_result(created_array& c)
+{
+    c.result.emplace(*c.dims);
+    c.data = c.result->fortran_vec();
+}
+void release_result(created_array&) {}
+NDArray hand_over_result(created_array& c)
+{
+    c.data = nullptr;
+    return *std::move(c.result);
+}
+#endif
 
 struct call_frame;
 call_frame* current_frame = nullptr;
@@ -96,9 +144,7 @@ struct call_frame {
     explicit call_frame(const char* function_name) : name(function_name) { current_frame = this; }
     ~call_frame()
     {
-        for (created_array& c : created) {
-            if (c.data != nullptr) make_result_allocator().deallocate(c.data, c.count);
-        }
+        for (created_array& c : created) release_result(c);
         current_frame = nullptr;
     }
     call_frame(const call_frame&) = delete;
@@ -172,7 +218,7 @@ mx_handle MXCREATENUMERICARRAY730(const mx_size* ndim, const mx_size* dims, cons
     // Octave's error for more elements than its index type holds; then
     // std::bad_alloc, Octave's out-of-memory error, when there is no room.
     c.count = static_cast<std::size_t>(c.dims->safe_numel());
-    c.data = make_result_allocator().allocate(c.count);
+    allocate_result(c);
     ++frame.created_count;
     huge_pages::advise(c.data, c.count * sizeof(double));
     return reinterpret_cast<mx_handle>(&c);
@@ -184,11 +230,16 @@ double* MXGETPR(const mx_handle* array)
     if (created_array* c = current_frame->created_of(array)) return c->data;
     input_array& in = input_of(array);
     if (in.full) return const_cast<double*>(in.full->data());
-    // An integer literal beyond 2^53 typed as an argument is a "magic
-    // integer": class double, but its storage is the 64-bit integer it was
-    // written as, so its bytes are not the double it stands for. It is one
-    // scalar, read through its value.
+    // From Octave 7 on, an integer literal beyond 2^53 typed as an argument
+    // is a "magic integer": class double, but its storage is the 64-bit
+    // integer it was written as, so its bytes are not the double it stands
+    // for. It is one scalar, read through its value. (Octave 6 makes such a
+    // literal a double.)
+#if OCTAVE_MAJOR_VERSION >= 7
     const void* data = in.value->is_magic_int() ? nullptr : in.value->mex_get_data();
+#else
+    const void* data = in.value->mex_get_data();
+#endif
     if (data == nullptr && in.value->is_double_type() && !in.value->iscomplex() &&
         !in.value->issparse()) {
         in.full.emplace(in.value->array_value());
@@ -270,10 +321,7 @@ octave_value_list call_gateway(const char* name, const octave_value_list& args, 
         if (outputs[i] == 0) continue;
         if (created_array* c = frame.created_of(&outputs[i])) {
             if (c->data == nullptr) binding_error("an output slot holds an array handed over already");
-            // The frame owns the buffer until the Array has adopted it.
-            Array<double> adopted(c->data, *c->dims, make_result_allocator());
-            c->data = nullptr;
-            results(i) = NDArray(adopted);
+            results(i) = hand_over_result(*c);
         } else {
             results(i) = *input_of(&outputs[i]).value;
         }

@@ -4,18 +4,29 @@
 # Debian chroots made with debootstrap and kept in a cache folder, shared by
 # the scripts that run the suites or build the Debian package on other
 # releases. Sourced (not run) by a script that is root, with `cache` set to
-# the cache folder; it installs debootstrap, flock and git where missing.
+# the cache folder and `root` to the project's tree; it installs debootstrap,
+# flock and git where missing (tools/install_packages.sh: apt's output in
+# DEPS_LOG, default build/apt.log).
 #   enter_chroot <release> <folder> [<arch>]   locks, makes, mounts, apt index
 #   in_chroot <chroot> <command>               runs a command inside, as root
+#   tree_git <git arguments>                   git on the project's tree
 #   cleanup                                    unmounts what was mounted
 # The lock taken by enter_chroot (file descriptor 9) is held until the
 # caller closes it with `exec 9>&-`, after cleanup.
 
-if ! command -v debootstrap >/dev/null || ! command -v flock >/dev/null || ! command -v git >/dev/null; then
-  echo "installing debootstrap, util-linux and git"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap util-linux git >/dev/null
-fi
+apt_log=${DEPS_LOG:-$root/build/apt.log}
+sh "$root/tools/install_packages.sh" "$apt_log" "${DEPS_FOR:-$(basename "$0")}" debootstrap util-linux git
+
+# git on the project's tree, which may belong to another user (root runs
+# `make deb` in a user's clone), where git refuses it for "dubious
+# ownership": the tree and its .git are declared safe in a global
+# configuration of their own, for this one command.
+tree_git() {
+  real_root=$(cd "$root" && pwd -P)
+  git_home=$(mktemp -d)
+  printf '[safe]\n\tdirectory = %s\n\tdirectory = %s/.git\n' "$real_root" "$real_root" > "$git_home/.gitconfig"
+  if HOME=$git_home git "$@"; then rm -rf "$git_home"; else git_status=$?; rm -rf "$git_home"; return $git_status; fi
+}
 
 # The Debian archive this machine's apt uses: the first source for its own
 # release (not its -updates or -security suites), in deb822 .sources files

@@ -4,11 +4,14 @@
 #
 # Watches in octave-cli, under gdb, which kernel path each module runs: the
 # AVX-512 one where the processor and the system support AVX-512 (F, CD, BW,
-# DQ and VL, as the processor-feature query asks), else the
-# AVX2 one where they support AVX2, the SSE2 one on any other x86-64
-# processor (as the system reports them in /proc/cpuinfo). The modules offer no way to ask (they export their gateway alone
-# and read no environment), so the path is seen from outside: a breakpoint on
-# the local function of each path prints its name and lets the call go on.
+# DQ and VL, as the processor-feature query asks), else the AVX2 one where
+# they support AVX2, the SSE2 one on any other x86-64 processor (as the
+# system reports them in /proc/cpuinfo). The modules offer no way to ask
+# (they export their gateway alone and read no environment), so the path is
+# seen from outside: a dynamic printf (dprintf) on the local function of each
+# path prints its name and lets the call go on. (A breakpoint whose commands
+# continue does not do: gdb 10, Debian 11's, ends a -batch run at its first
+# stop.)
 #   kernel_path_check.sh <octave-cli> <gdb> <setup> <module folder> <scratch folder>
 # <setup> is the Octave command that makes the modules callable (a pkg load
 # or an addpath); the module files lie below <module folder>.
@@ -33,12 +36,7 @@ for path in AVX512 AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform search; do
     cat >> "$work/paths.gdb" <<GDB
-break interp::${lower}::path_kernels<interp::${lower}::${lower}_lanes>::${method}
-commands
-silent
-printf "path $path\\n"
-continue
-end
+dprintf interp::${lower}::path_kernels<interp::${lower}::${lower}_lanes>::${method},"path $path\\n"
 GDB
   done
 done

@@ -2,8 +2,9 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# The whole test suite on the Octave of newer Debian releases, each in a
+# The whole test suite on the Octave of other Debian releases, each in a
 # minimal Debian chroot made with debootstrap:
+#   bullseye Debian 11, Octave 6.2 (g++ 10, CMake 3.18), the oldest tested
 #   trixie   Debian 13, Octave 9.4
 #   forky    Debian testing, Octave 11.3
 # The chroots are kept in a cache folder outside the clone (BLEND_CHROOT_CACHE,
@@ -25,7 +26,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cache=${BLEND_CHROOT_CACHE:-/var/cache/linblend-octave-chroots}
-releases=${*:-trixie forky}
+releases=${*:-bullseye trixie forky}
 bench=${BLEND_VERSIONS_BENCH:-0}
 
 if [ "$(id -u)" != 0 ]; then
@@ -48,8 +49,8 @@ run_release() {  # run_release <release>
   else
     rm -rf "$dir$clone"
     mkdir -p "$dir/work"
-    git clone -q --no-hardlinks "$root" "$dir$clone"
-    echo "== $release: make test (a fresh clone of $(git -C "$root" rev-parse --short HEAD))"
+    tree_git clone -q --no-hardlinks "$root" "$dir$clone"
+    echo "== $release: make test (a fresh clone of $(tree_git -C "$root" rev-parse --short HEAD))"
     in_chroot "$dir" "cd $clone && make test"
   fi
   version=$(in_chroot "$dir" "octave-cli --version" | sed -n '1s/.*version //p')
@@ -61,11 +62,11 @@ run_release() {  # run_release <release>
     in_chroot "$dir" "command -v qemu-x86_64 >/dev/null || apt-get install -y -qq qemu-user >/dev/null"
     in_chroot "$dir" "cd $clone && \
       BLEND_NO_AVX2_RUN='env OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem' sh octave/tests/package_test.sh octave-cli && \
-      ctest --test-dir build --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
+      cd build && ctest --output-on-failure -R 'octave_(golden|bindings_agree|result_lifetime)'"
   fi
   if [ "$bench" != 0 ]; then
     echo "== $release, Octave $version: speed"
-    in_chroot "$dir" "cd $clone && ctest --test-dir build -V -R '^octave_binding_mex\$' | grep -o 'MEX interface:.*'"
+    in_chroot "$dir" "cd $clone/build && ctest -V -R '^octave_binding_mex\$' | grep -o 'MEX interface:.*'"
     in_chroot "$dir" "cd $clone && taskset -c ${BLEND_BENCH_CPU:-1} octave-cli --no-gui --norc --quiet \
       --eval \"addpath('bench/peers'); versions_octave('build/octave', 'build/octave-mex')\""
   fi
