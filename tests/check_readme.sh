@@ -48,7 +48,8 @@ for path in $(printf '%s\n%s\n' "$links" "$paths" | sort -u); do
   # shellcheck disable=SC2086 # the pattern is meant to be expanded
   set -- $pattern
   [ -e "$1" ] && continue
-  first=${path%%/*}
+  first=${path#./}
+  first=${first%%/*}
   case $first in
     build|build-*|dist)
       grep -q "\b${first%%-*}\b" Makefile || fail "$path: the Makefile makes no $first/"
