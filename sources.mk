@@ -29,7 +29,8 @@ BLEND_KERNELS_SOURCES := shared/kernels/borrowed_tables.cpp shared/kernels/kerne
 BLEND_AVX2_SOURCES := shared/kernels/kernels_avx2.cpp
 BLEND_AVX2_FLAGS := -mavx2 -mno-fma
 # The AVX-512 path likewise (AVX-512F alone), with -DBLEND_HAVE_AVX512=1 on
-# the dispatch.
+# the dispatch. Clang leaves -mno-fma out here: its AVX-512F implies FMA, and
+# -ffp-contract=off alone keeps fused operations out.
 BLEND_AVX512_SOURCES := shared/kernels/kernels_avx512.cpp
 BLEND_AVX512_FLAGS := -mavx512f -mno-fma
 # The console message that every module carries (gateway/console.hpp).

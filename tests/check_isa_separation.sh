@@ -97,19 +97,26 @@ done
 
 # AVX-512 code: by the instruction's bytes, which tell EVEX from VEX where
 # the mnemonics and registers are the same.
+# GNU objdump puts the bytes in a field of their own ("addr:\tbytes\tinsn",
+# all of them on one line only when told the width); llvm-objdump after the
+# address ("addr: bytes\tmnemonic\toperands").
+width=""
+if "$objdump" --version 2>/dev/null | grep -q 'GNU objdump'; then width=--insn-width=16; fi
 for module in "$@"; do
-  "$objdump" -d -C --insn-width=16 "$module" > "$listing" || { echo "$module: objdump failed"; status=1; continue; }
+  "$objdump" -d -C $width "$module" > "$listing" || { echo "$module: objdump failed"; status=1; continue; }
   if ! awk -F '\t' -v file="$module" -v expect="$expect_avx512" '
     /^[0-9a-f]+ <.*>:$/ { name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name); next }
-    NF >= 3 && $1 ~ /^ *[0-9a-f]+:$/ {
-      count = split($2, byte, " ")
+    NF >= 3 && $1 ~ /^ *[0-9a-f]+:( [0-9a-f][0-9a-f])* *$/ {
+      if ($1 ~ /:$/) { bytes = $2; insn = $3 }
+      else { bytes = $1; sub(/^ *[0-9a-f]+: /, "", bytes); insn = $2 " " $3 }
+      count = split(bytes, byte, " ")
       i = 1
       while (i < count && byte[i] ~ /^(26|2e|36|3e|64|65|66|67|f0|f2|f3)$/) i++
-      if (byte[i] != "62" && $3 !~ /%k[0-7]/) next
+      if (byte[i] != "62" && insn !~ /%k[0-7]/) next
       if (name ~ /avx512/) { avx512++; next }
       if (!(name in reported)) {
         reported[name] = 1
-        printf "%s: %s holds %s, outside the AVX-512 path\n", file, name, $3
+        printf "%s: %s holds %s, outside the AVX-512 path\n", file, name, insn
         bad++
       }
     }

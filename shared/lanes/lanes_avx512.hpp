@@ -24,7 +24,8 @@
 #pragma GCC diagnostic pop
 #endif
 
-#if defined(__FMA__)
+// Clang cannot have AVX-512F without FMA (see shared/CMakeLists.txt); GCC can.
+#if defined(__FMA__) && !defined(__clang__)
 #error "the AVX-512 path must be built without fma"
 #endif
 #if !defined(__AVX512F__)
