@@ -312,7 +312,7 @@ TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
     }
     const grid_case cases[] = {
         // on or near the grid: one probe
-        {"pair", {0, 1}, 2},
+        {"three", {0, 1, 2}, 2},
         {"linspace", linspace, 2},
         {"falling", falling, 2},
         {"jittered by 0.45 of a spacing", jittered, 2},
@@ -322,6 +322,8 @@ TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
         // off the grid: left to the table
         {"one edge 0.75 of a spacing ahead", ahead, 0},
         {"repeated last", {0, 1, 2, 3, 4, 4}, 0},
+        // too few edges for a window of two places within segments 1..n - 1
+        {"pair", {0, 1}, 0},
         {"bent", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 40, 60}, 0},
         // no usable scale
         {"infinite end", {0, 1, 2, inf}, 0},

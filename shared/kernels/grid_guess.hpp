@@ -19,14 +19,19 @@
 // The limits send NaN to the end where find_interval puts it (0 rising,
 // n - 1 falling).
 //
-// A query's window starts at the count s = min(g, cap) and covers `places`
-// counts. The check walks every guess g once and vouches for the window
+// A query's window starts at the count s = min(g, cap), cap = n + 1 - places,
+// and covers `places` counts. The check walks every guess g once and vouches for the window
 // only if s <= lo(g) and lo(g + 1) <= s + places - 1 for every g, with at
 // most tuning::grid_places places; then every query's count lies in its
 // window, whatever the query. Edges moved by less than half a spacing from
 // the grid pass with two places, a single probe. Anything else it cannot
 // vouch for (edges farther off, a repeated edge, a repeated last edge among
 // them) is left to the bracket table.
+//
+// The reader moves each window into 1..n - 1 before it probes: the start
+// clamp(g, 1, n - places) in place of min(g, cap). A window that held the
+// count now holds the count that clamp_segment leaves (the count limited to
+// 1..n - 1), so the reader's result needs no clamp of its own.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
@@ -50,7 +55,7 @@ struct grid_guess {
     double first = 0;   // x(1)
     double scale = 0;   // (n - 1) / (x(n) - x(1))
     double top = 0;     // the last guess, n - 1
-    double cap = 0;     // the highest window start, n + 1 - places: 0..top
+    double highest_start = 0;  // the reader's highest window start, n - places
     std::uint32_t places = 0;
 
     // Checks the n edges of x, sorted as `rising` says and free of NaN;
@@ -68,10 +73,13 @@ struct grid_guess {
         top = double(n - 1);
         places = 0;
         if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        // The reader's windows start at 1..n - places; its results take no
+        // mending for a repeated last edge (which the walk turns away too).
+        if (read_element(x, n - 2) == read_element(x, n - 1)) return 0;
         const std::uint32_t p = rising ? widest_window<true>() : widest_window<false>();
-        if (p == 0) return 0;
+        if (p == 0 || std::int64_t(p) >= std::int64_t(n)) return 0;
         places = p;
-        cap = double(n + 1) - double(p);
+        highest_start = double(n) - double(p);
         return p;
     }
 
@@ -94,8 +102,8 @@ private:
     // The fewest places, at least 2, that hold every count from lo(g) to
     // lo(g + 1) in windows starting at g; 0 when some g has fewer than g
     // edges guessed below it, or more than tuning::grid_places places are
-    // needed. With cap = n + 1 - places, starts from cap on hold too: such a
-    // window ends at count n. Guesses never decrease along the edges.
+    // needed. Starts from cap on hold too: such a window
+    // ends at count n. Guesses never decrease along the edges.
     template <bool Rising>
     std::uint32_t widest_window() const
     {
@@ -125,31 +133,38 @@ class grid_reader {
     using vec = typename L::vec;
 
 public:
+    // Its results are segments less one, clamped already.
+    static constexpr bool clamps = true;
+
     explicit grid_reader(const grid_guess& grid)
         : x_(grid.x),
           places_(grid.places),
           first_lanes_(L::broadcast(grid.first)),
           scale_lanes_(L::broadcast(grid.scale)),
-          cap_lanes_(L::broadcast(grid.cap)),
-          zero_lanes_(L::broadcast(0.0)),
-          shift_lanes_(L::broadcast(whole_number_shift)),
-          shift_and_one_lanes_(L::broadcast(whole_number_shift + 1))
+          one_lanes_(L::broadcast(1.0)),
+          highest_start_lanes_(L::broadcast(grid.highest_start)),
+          shift_lanes_(L::broadcast(whole_number_shift))
     {
     }
 
-    // The count of edges on the near side of q, less one: the 0-based index
-    // of the last such edge, -1 for none. The window's start min(g, cap) is
-    // grid_guess::guess with t limited to cap instead of top: cap is a whole
-    // number from 0 to top, and rounding is monotone, so limiting before it
-    // or after it gives the same start, NaN included. (t + 2^52) - (2^52 + 1)
-    // is that start less one, exactly.
+    // clamp_segment(count) - 1, for count the edges on the near side of q:
+    // the 0-based left edge of the segment of q. The window's start
+    // clamp(g, 1, n - places) is grid_guess::guess with t limited to
+    // 1..n - places instead of 0..top: both limits are whole numbers within
+    // 0..top, and rounding is monotone, so limiting before it or after it
+    // gives the same start. NaN goes to the start whose window ends where
+    // find_interval puts it (1 rising, n - places falling).
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
         vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
-        t = Rising ? L::min(L::max(t, zero_lanes_), cap_lanes_)
-                   : L::max(L::min(t, cap_lanes_), zero_lanes_);
-        const vec c = L::sub(L::add(t, shift_lanes_), shift_and_one_lanes_);
-        return narrow_window<L, Rising>(x_, q, c, places_);
+        t = Rising ? L::min(L::max(t, one_lanes_), highest_start_lanes_)
+                   : L::max(L::min(t, highest_start_lanes_), one_lanes_);
+        const vec s = L::sub(L::add(t, shift_lanes_), shift_lanes_);
+        const vec c = L::sub(s, one_lanes_);
+        if (places_ != 2) return narrow_window<L, Rising>(x_, q, c, places_);
+        // narrow_window's one step, its probe x[s] read from the start.
+        const vec probe = L::gather(x_, L::truncate(s));
+        return L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), s, c);
     }
 
     // The grid holds no table; its probes read the edges, which the caches
@@ -159,7 +174,7 @@ public:
 private:
     const double* x_;
     std::uint32_t places_;
-    vec first_lanes_, scale_lanes_, cap_lanes_, zero_lanes_, shift_lanes_, shift_and_one_lanes_;
+    vec first_lanes_, scale_lanes_, one_lanes_, highest_start_lanes_, shift_lanes_;
 };
 
 }  // namespace BLEND_ISA
