@@ -244,9 +244,15 @@ struct order_case {
 // edges keep the bisection however many queries a call has.
 TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
 {
+    // NaN on edges otherwise on their grid, where the grid's check is the
+    // only pass that reads them: inside, next to either end, falling.
     std::vector<double> with_nan(300), endless(300), falling_to_minus_inf(300);
+    std::vector<double> nan_second(300), nan_next_to_last(300), falling_with_nan(300);
     for (int i = 0; i < 300; ++i) {
         with_nan[i] = i == 150 ? nan : i;
+        nan_second[i] = i == 1 ? nan : i;
+        nan_next_to_last[i] = i == 298 ? nan : i;
+        falling_with_nan[i] = i == 150 ? nan : -i;
         endless[i] = 0.5 * i;
         falling_to_minus_inf[i] = -i;
     }
@@ -254,6 +260,9 @@ TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
     falling_to_minus_inf.back() = -inf;
     const order_case cases[] = {
         {"NaN inside", with_nan, 1 << 20, probe_order::bisection},
+        {"NaN second", nan_second, 1 << 20, probe_order::bisection},
+        {"NaN next to last", nan_next_to_last, 1 << 20, probe_order::bisection},
+        {"falling, NaN inside", falling_with_nan, 1 << 20, probe_order::bisection},
         {"x(1) equal to x(n), NaN between", {1, nan, 1}, 1 << 20, probe_order::bisection},
         {"infinite end", endless, 1 << 20, probe_order::bisection},
         {"falling to -Inf", falling_to_minus_inf, 1 << 20, probe_order::bisection},

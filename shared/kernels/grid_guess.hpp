@@ -58,23 +58,29 @@ struct grid_guess {
     double highest_start = 0;  // the reader's highest window start, n - places
     std::uint32_t places = 0;
 
-    // Checks the n edges of x, sorted as `rising` says and free of NaN;
-    // returns the places of every window, or 0 when the check cannot vouch
-    // for a window of at most tuning::grid_places places, or when the ends
-    // leave no usable scale (an infinite end, a span that overflows, a scale
-    // that overflows or rounds to 0).
+    bool nan_seen = false;  // check() met an edge that is NaN
+
+    // Checks the n edges of x, sorted as `rising` says (the edge check's
+    // sense, NaN allowed); returns the places of every window, or 0 when the
+    // check cannot vouch for a window of at most tuning::grid_places places,
+    // when an edge is NaN (nan_seen tells), or when the ends leave no usable
+    // scale (an infinite end, a span that overflows, a scale that overflows
+    // or rounds to 0). A check that vouches has read every edge: the edges
+    // are free of NaN.
     std::uint32_t check(const double* edges, std::int32_t edge_count, bool rising)
     {
         x = edges;
         n = edge_count;
+        places = 0;
+        nan_seen = false;
+        if (n < 3) return 0;  // the reader's windows start at 1..n - places
         first = read_element(x, 0);
         const double span = read_element(x, n - 1) - first;
         scale = double(n - 1) / span;
         top = double(n - 1);
-        places = 0;
         if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
-        // The reader's windows start at 1..n - places; its results take no
-        // mending for a repeated last edge (which the walk turns away too).
+        // The reader's results take no mending for a repeated last edge
+        // (which the walk turns away too).
         if (read_element(x, n - 2) == read_element(x, n - 1)) return 0;
         const std::uint32_t p = rising ? widest_window<true>() : widest_window<false>();
         if (p == 0 || std::int64_t(p) >= std::int64_t(n)) return 0;
@@ -103,9 +109,10 @@ private:
     // lo(g + 1) in windows starting at g; 0 when some g has fewer than g
     // edges guessed below it, or more than tuning::grid_places places are
     // needed. Starts from cap on hold too: such a window
-    // ends at count n. Guesses never decrease along the edges.
+    // ends at count n. Guesses never decrease along the edges (NaN apart,
+    // which stops the walk).
     template <bool Rising>
-    std::uint32_t widest_window() const
+    std::uint32_t widest_window()
     {
         std::int64_t below = 0;  // lo(g): edges guessed below g
         std::int64_t widest = 1;
@@ -113,8 +120,13 @@ private:
         for (std::int64_t g = 0; g < n; ++g) {
             if (below < g) return 0;
             while (below < n && next <= double(g)) {
-                ++below;
-                next = below < n ? guess<Rising>(read_element(x, below)) : top + 1;
+                if (++below == n) break;
+                const double e = read_element(x, below);
+                if (e != e) {
+                    nan_seen = true;
+                    return 0;
+                }
+                next = guess<Rising>(e);
             }
             if (below - g > widest) {
                 widest = below - g;
