@@ -9,9 +9,10 @@
 // which bracket_locator in locators.hpp runs) stand in one file because the
 // reader must repeat the check's arithmetic exactly.
 //
-// The guess of a value v is the whole number nearest (v - x(1)) * scale,
-// limited to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)): for equally
-// spaced edges, the index of the edge nearest v. Every step is monotone in
+// The guess of a value v is the whole part of (v - origin) * scale, limited
+// to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)) and origin lies half a
+// spacing before x(1): for equally spaced edges, the index of the edge
+// nearest v. Every step is monotone in
 // v, so (as for the bracket table, brackets.hpp) an edge whose guess is below
 // that of q lies on the near side of q, one whose guess is above it on the
 // far side, and the count of near edges lies between lo(g) and lo(g + 1),
@@ -52,7 +53,7 @@ constexpr double whole_number_shift = 4503599627370496.0;
 struct grid_guess {
     const double* x = nullptr;
     std::int32_t n = 0;
-    double first = 0;   // x(1)
+    double origin = 0;  // x(1) less half a spacing
     double scale = 0;   // (n - 1) / (x(n) - x(1))
     double top = 0;     // the last guess, n - 1
     double highest_start = 0;  // the reader's highest window start, n - places
@@ -74,11 +75,13 @@ struct grid_guess {
         places = 0;
         nan_seen = false;
         if (n < 3) return 0;  // the reader's windows start at 1..n - places
-        first = read_element(x, 0);
+        const double first = read_element(x, 0);
         const double span = read_element(x, n - 1) - first;
         scale = double(n - 1) / span;
         top = double(n - 1);
         if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        origin = first - 0.5 / scale;
+        if (!(origin - origin == 0.0)) return 0;
         // The reader's results take no mending for a repeated last edge
         // (which the walk turns away too).
         if (read_element(x, n - 2) == read_element(x, n - 1)) return 0;
@@ -93,7 +96,7 @@ struct grid_guess {
     template <bool Rising>
     double guess(double v) const
     {
-        double t = (v - first) * scale;
+        double t = (v - origin) * scale;
         if (Rising) {
             t = t > 0.0 ? t : 0.0;
             t = t < top ? t : top;
@@ -101,7 +104,7 @@ struct grid_guess {
             t = t < top ? t : top;
             t = t > 0.0 ? t : 0.0;
         }
-        return (t + whole_number_shift) - whole_number_shift;
+        return double(std::int32_t(t));
     }
 
 private:
@@ -116,7 +119,7 @@ private:
     {
         std::int64_t below = 0;  // lo(g): edges guessed below g
         std::int64_t widest = 1;
-        double next = guess<Rising>(first);
+        double next = guess<Rising>(read_element(x, 0));
         for (std::int64_t g = 0; g < n; ++g) {
             if (below < g) return 0;
             while (below < n && next <= double(g)) {
@@ -151,32 +154,40 @@ public:
     explicit grid_reader(const grid_guess& grid)
         : x_(grid.x),
           places_(grid.places),
-          first_lanes_(L::broadcast(grid.first)),
+          origin_lanes_(L::broadcast(grid.origin)),
           scale_lanes_(L::broadcast(grid.scale)),
           one_lanes_(L::broadcast(1.0)),
+          two_lanes_(L::broadcast(2.0)),
           highest_start_lanes_(L::broadcast(grid.highest_start)),
           shift_lanes_(L::broadcast(whole_number_shift))
     {
     }
 
-    // clamp_segment(count) - 1, for count the edges on the near side of q:
-    // the 0-based left edge of the segment of q. The window's start
-    // clamp(g, 1, n - places) is grid_guess::guess with t limited to
-    // 1..n - places instead of 0..top: both limits are whole numbers within
-    // 0..top, and rounding is monotone, so limiting before it or after it
-    // gives the same start. NaN goes to the start whose window ends where
-    // find_interval puts it (1 rising, n - places falling).
+    // A value whose truncation is clamp_segment(count) - 1, for count the
+    // edges on the near side of q: the 0-based left edge of the segment of
+    // q. The window's start s = clamp(g, 1, n - places) is the whole part of
+    // grid_guess::guess's t limited to 1..n - places instead of 0..top: both
+    // limits are whole numbers within 0..top, and truncation is monotone, so
+    // limiting before it or after it gives the same start. NaN goes to the
+    // start whose window ends where find_interval puts it (1 rising,
+    // n - places falling).
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
-        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
+        vec t = L::mul(L::sub(q, origin_lanes_), scale_lanes_);
         t = Rising ? L::min(L::max(t, one_lanes_), highest_start_lanes_)
                    : L::max(L::min(t, highest_start_lanes_), one_lanes_);
-        const vec s = L::sub(L::add(t, shift_lanes_), shift_lanes_);
-        const vec c = L::sub(s, one_lanes_);
-        if (places_ != 2) return narrow_window<L, Rising>(x_, q, c, places_);
-        // narrow_window's one step, its probe x[s] read from the start.
-        const vec probe = L::gather(x_, L::truncate(s));
-        return L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), s, c);
+        if (places_ == 2) {
+            // narrow_window's one step, its probe x[s]. From t >= 1, t - 1
+            // is exact, and its whole part s - 1.
+            const vec probe = L::gather(x_, L::truncate(t));
+            return L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), t,
+                             L::sub(t, one_lanes_));
+        }
+        // s - 1 as a whole number: t rounded to the nearest, less one where
+        // that rounded up.
+        const vec r = L::sub(L::add(t, shift_lanes_), shift_lanes_);
+        const vec c = L::select(L::less(t, r), L::sub(r, two_lanes_), L::sub(r, one_lanes_));
+        return narrow_window<L, Rising>(x_, q, c, places_);
     }
 
     // The grid holds no table; its probes read the edges, which the caches
@@ -186,7 +197,7 @@ public:
 private:
     const double* x_;
     std::uint32_t places_;
-    vec first_lanes_, scale_lanes_, one_lanes_, highest_start_lanes_, shift_lanes_;
+    vec origin_lanes_, scale_lanes_, one_lanes_, two_lanes_, highest_start_lanes_, shift_lanes_;
 };
 
 }  // namespace BLEND_ISA
