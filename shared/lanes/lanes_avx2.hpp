@@ -10,6 +10,7 @@
 #include "isa_namespace.hpp"
 #include "element_access.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -67,10 +68,11 @@ struct avx2_lanes {
     // The same, from indices kept in memory one by one.
     static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
     {
-        neighbours(base, i[0], i[1], i[2], i[3], left, right);
+        neighbours(base, std::uint32_t(i[0]), std::uint32_t(i[1]), std::uint32_t(i[2]),
+                   std::uint32_t(i[3]), left, right);
     }
-    static void neighbours(const double* base, std::uint32_t i0, std::uint32_t i1,
-                           std::uint32_t i2, std::uint32_t i3, vec& left, vec& right)
+    static void neighbours(const double* base, std::size_t i0, std::size_t i1, std::size_t i2,
+                           std::size_t i3, vec& left, vec& right)
     {
         const __m128d a0 = _mm_loadu_pd(base + i0);
         const __m128d a1 = _mm_loadu_pd(base + i1);
@@ -91,8 +93,9 @@ struct avx2_lanes {
     }
     static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
-        neighbours(base, 2 * lane<0>(i), 2 * lane<1>(i), 2 * lane<2>(i), 2 * lane<3>(i), first,
-                   second);
+        const std::size_t two = 2;
+        neighbours(base, two * lane<0>(i), two * lane<1>(i), two * lane<2>(i), two * lane<3>(i),
+                   first, second);
     }
 
     // Ordered comparisons (false where either is NaN) but not_less, which
