@@ -12,18 +12,17 @@
 // The guess of a value v is the whole part of (v - origin) * scale, limited
 // to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)) and origin lies half a
 // spacing before x(1): for equally spaced edges, the index of the edge
-// nearest v. Every step is monotone in
-// v, so (as for the bracket table, brackets.hpp) an edge whose guess is below
-// that of q lies on the near side of q, one whose guess is above it on the
-// far side, and the count of near edges lies between lo(g) and lo(g + 1),
+// nearest v. Every step is monotone in v, so (as for the bracket table,
+// brackets.hpp) an edge whose guess is below that of q lies on the near side
+// of q, one whose guess is above it on the far side, and the count of near edges lies between lo(g) and lo(g + 1),
 // where lo(g) is the count of edges guessed below g and g is the guess of q.
 // The limits send NaN to the end where find_interval puts it (0 rising,
 // n - 1 falling).
 //
-// A query's window starts at the count s = min(g, cap), cap = n + 1 - places,
-// and covers `places` counts. The check walks every guess g once and vouches for the window
-// only if s <= lo(g) and lo(g + 1) <= s + places - 1 for every g, with at
-// most tuning::grid_places places; then every query's count lies in its
+// A query's window starts at the count s = min(g, cap), cap = n + 1 -
+// places, and covers `places` counts. The check walks every guess g once and
+// vouches for the window only if s <= lo(g) and lo(g + 1) <= s + places - 1
+// for every g, with at most tuning::grid_places places; then every query's count lies in its
 // window, whatever the query. Edges moved by less than half a spacing from
 // the grid pass with two places, a single probe. Anything else it cannot
 // vouch for (edges farther off, a repeated edge, a repeated last edge among
@@ -32,7 +31,8 @@
 // The reader moves each window into 1..n - 1 before it probes: the start
 // clamp(g, 1, n - places) in place of min(g, cap). A window that held the
 // count now holds the count that clamp_segment leaves (the count limited to
-// 1..n - 1), so the reader's result needs no clamp of its own.
+// 1..n - 1: a window moved up from 0 finds 1 for 0, one moved down from cap
+// finds n - 1 for n), so the reader's result needs no clamp of its own.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
