@@ -249,9 +249,15 @@ struct order_case {
 // edges keep the bisection however many queries a call has.
 TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
 {
+    // NaN on edges otherwise on their grid, where the grid's check is the
+    // only pass that reads them: inside, next to either end, falling.
     std::vector<double> with_nan(300), endless(300), falling_to_minus_inf(300);
+    std::vector<double> nan_second(300), nan_next_to_last(300), falling_with_nan(300);
     for (int i = 0; i < 300; ++i) {
         with_nan[i] = i == 150 ? nan : i;
+        nan_second[i] = i == 1 ? nan : i;
+        nan_next_to_last[i] = i == 298 ? nan : i;
+        falling_with_nan[i] = i == 150 ? nan : -i;
         endless[i] = 0.5 * i;
         falling_to_minus_inf[i] = -i;
     }
@@ -259,6 +265,9 @@ TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
     falling_to_minus_inf.back() = -inf;
     const order_case cases[] = {
         {"NaN inside", with_nan, 1 << 20, probe_order::bisection},
+        {"NaN second", nan_second, 1 << 20, probe_order::bisection},
+        {"NaN next to last", nan_next_to_last, 1 << 20, probe_order::bisection},
+        {"falling, NaN inside", falling_with_nan, 1 << 20, probe_order::bisection},
         {"x(1) equal to x(n), NaN between", {1, nan, 1}, 1 << 20, probe_order::bisection},
         {"infinite end", endless, 1 << 20, probe_order::bisection},
         {"falling to -Inf", falling_to_minus_inf, 1 << 20, probe_order::bisection},
@@ -317,7 +326,7 @@ TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
     }
     const grid_case cases[] = {
         // on or near the grid: one probe
-        {"pair", {0, 1}, 2},
+        {"three", {0, 1, 2}, 2},
         {"linspace", linspace, 2},
         {"falling", falling, 2},
         {"jittered by 0.45 of a spacing", jittered, 2},
@@ -327,6 +336,8 @@ TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
         // off the grid: left to the table
         {"one edge 0.75 of a spacing ahead", ahead, 0},
         {"repeated last", {0, 1, 2, 3, 4, 4}, 0},
+        // too few edges for a window of two places within segments 1..n - 1
+        {"pair", {0, 1}, 0},
         {"bent", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 40, 60}, 0},
         // no usable scale
         {"infinite end", {0, 1, 2, inf}, 0},

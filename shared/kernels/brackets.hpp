@@ -171,6 +171,9 @@ class bracket_reader {
     using vec = typename L::vec;
 
 public:
+    // Its results are counts less one, for bracket_locator to clamp.
+    static constexpr bool clamps = false;
+
     // bracket_index::bucket in lanes, its operations in its order: max and
     // min select as its comparisons do, NaN included.
     BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const

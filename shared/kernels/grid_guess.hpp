@@ -9,24 +9,30 @@
 // which bracket_locator in locators.hpp runs) stand in one file because the
 // reader must repeat the check's arithmetic exactly.
 //
-// The guess of a value v is the whole number nearest (v - x(1)) * scale,
-// limited to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)): for equally
-// spaced edges, the index of the edge nearest v. Every step is monotone in
-// v, so (as for the bracket table, brackets.hpp) an edge whose guess is below
-// that of q lies on the near side of q, one whose guess is above it on the
-// far side, and the count of near edges lies between lo(g) and lo(g + 1),
+// The guess of a value v is the whole part of (v - origin) * scale, limited
+// to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)) and origin lies half a
+// spacing before x(1): for equally spaced edges, the index of the edge
+// nearest v. Every step is monotone in v, so (as for the bracket table,
+// brackets.hpp) an edge whose guess is below that of q lies on the near side
+// of q, one whose guess is above it on the far side, and the count of near edges lies between lo(g) and lo(g + 1),
 // where lo(g) is the count of edges guessed below g and g is the guess of q.
 // The limits send NaN to the end where find_interval puts it (0 rising,
 // n - 1 falling).
 //
-// A query's window starts at the count s = min(g, cap) and covers `places`
-// counts. The check walks every guess g once and vouches for the window
-// only if s <= lo(g) and lo(g + 1) <= s + places - 1 for every g, with at
-// most tuning::grid_places places; then every query's count lies in its
+// A query's window starts at the count s = min(g, cap), cap = n + 1 -
+// places, and covers `places` counts. The check walks every guess g once and
+// vouches for the window only if s <= lo(g) and lo(g + 1) <= s + places - 1
+// for every g, with at most tuning::grid_places places; then every query's count lies in its
 // window, whatever the query. Edges moved by less than half a spacing from
 // the grid pass with two places, a single probe. Anything else it cannot
 // vouch for (edges farther off, a repeated edge, a repeated last edge among
 // them) is left to the bracket table.
+//
+// The reader moves each window into 1..n - 1 before it probes: the start
+// clamp(g, 1, n - places) in place of min(g, cap). A window that held the
+// count now holds the count that clamp_segment leaves (the count limited to
+// 1..n - 1: a window moved up from 0 finds 1 for 0, one moved down from cap
+// finds n - 1 for n), so the reader's result needs no clamp of its own.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
@@ -47,31 +53,42 @@ constexpr double whole_number_shift = 4503599627370496.0;
 struct grid_guess {
     const double* x = nullptr;
     std::int32_t n = 0;
-    double first = 0;   // x(1)
+    double origin = 0;  // x(1) less half a spacing
     double scale = 0;   // (n - 1) / (x(n) - x(1))
     double top = 0;     // the last guess, n - 1
-    double cap = 0;     // the highest window start, n + 1 - places: 0..top
+    double highest_start = 0;  // the reader's highest window start, n - places
     std::uint32_t places = 0;
 
-    // Checks the n edges of x, sorted as `rising` says and free of NaN;
-    // returns the places of every window, or 0 when the check cannot vouch
-    // for a window of at most tuning::grid_places places, or when the ends
-    // leave no usable scale (an infinite end, a span that overflows, a scale
-    // that overflows or rounds to 0).
+    bool nan_seen = false;  // check() met an edge that is NaN
+
+    // Checks the n edges of x, sorted as `rising` says (the edge check's
+    // sense, NaN allowed); returns the places of every window, or 0 when the
+    // check cannot vouch for a window of at most tuning::grid_places places,
+    // when an edge is NaN (nan_seen tells), or when the ends leave no usable
+    // scale (an infinite end, a span that overflows, a scale that overflows
+    // or rounds to 0). A check that vouches has read every edge: the edges
+    // are free of NaN.
     std::uint32_t check(const double* edges, std::int32_t edge_count, bool rising)
     {
         x = edges;
         n = edge_count;
-        first = read_element(x, 0);
+        places = 0;
+        nan_seen = false;
+        if (n < 3) return 0;  // the reader's windows start at 1..n - places
+        const double first = read_element(x, 0);
         const double span = read_element(x, n - 1) - first;
         scale = double(n - 1) / span;
         top = double(n - 1);
-        places = 0;
         if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
+        origin = first - 0.5 / scale;
+        if (!(origin - origin == 0.0)) return 0;
+        // The reader's results take no mending for a repeated last edge
+        // (which the walk turns away too).
+        if (read_element(x, n - 2) == read_element(x, n - 1)) return 0;
         const std::uint32_t p = rising ? widest_window<true>() : widest_window<false>();
-        if (p == 0) return 0;
+        if (p == 0 || std::int64_t(p) >= std::int64_t(n)) return 0;
         places = p;
-        cap = double(n + 1) - double(p);
+        highest_start = double(n) - double(p);
         return p;
     }
 
@@ -79,7 +96,7 @@ struct grid_guess {
     template <bool Rising>
     double guess(double v) const
     {
-        double t = (v - first) * scale;
+        double t = (v - origin) * scale;
         if (Rising) {
             t = t > 0.0 ? t : 0.0;
             t = t < top ? t : top;
@@ -87,26 +104,32 @@ struct grid_guess {
             t = t < top ? t : top;
             t = t > 0.0 ? t : 0.0;
         }
-        return (t + whole_number_shift) - whole_number_shift;
+        return double(std::int32_t(t));
     }
 
 private:
     // The fewest places, at least 2, that hold every count from lo(g) to
     // lo(g + 1) in windows starting at g; 0 when some g has fewer than g
     // edges guessed below it, or more than tuning::grid_places places are
-    // needed. With cap = n + 1 - places, starts from cap on hold too: such a
-    // window ends at count n. Guesses never decrease along the edges.
+    // needed. Starts from cap on hold too: such a window
+    // ends at count n. Guesses never decrease along the edges (NaN apart,
+    // which stops the walk).
     template <bool Rising>
-    std::uint32_t widest_window() const
+    std::uint32_t widest_window()
     {
         std::int64_t below = 0;  // lo(g): edges guessed below g
         std::int64_t widest = 1;
-        double next = guess<Rising>(first);
+        double next = guess<Rising>(read_element(x, 0));
         for (std::int64_t g = 0; g < n; ++g) {
             if (below < g) return 0;
             while (below < n && next <= double(g)) {
-                ++below;
-                next = below < n ? guess<Rising>(read_element(x, below)) : top + 1;
+                if (++below == n) break;
+                const double e = read_element(x, below);
+                if (e != e) {
+                    nan_seen = true;
+                    return 0;
+                }
+                next = guess<Rising>(e);
             }
             if (below - g > widest) {
                 widest = below - g;
@@ -125,30 +148,45 @@ class grid_reader {
     using vec = typename L::vec;
 
 public:
+    // Its results are segments less one, clamped already.
+    static constexpr bool clamps = true;
+
     explicit grid_reader(const grid_guess& grid)
         : x_(grid.x),
           places_(grid.places),
-          first_lanes_(L::broadcast(grid.first)),
+          origin_lanes_(L::broadcast(grid.origin)),
           scale_lanes_(L::broadcast(grid.scale)),
-          cap_lanes_(L::broadcast(grid.cap)),
-          zero_lanes_(L::broadcast(0.0)),
-          shift_lanes_(L::broadcast(whole_number_shift)),
-          shift_and_one_lanes_(L::broadcast(whole_number_shift + 1))
+          one_lanes_(L::broadcast(1.0)),
+          two_lanes_(L::broadcast(2.0)),
+          highest_start_lanes_(L::broadcast(grid.highest_start)),
+          shift_lanes_(L::broadcast(whole_number_shift))
     {
     }
 
-    // The count of edges on the near side of q, less one: the 0-based index
-    // of the last such edge, -1 for none. The window's start min(g, cap) is
-    // grid_guess::guess with t limited to cap instead of top: cap is a whole
-    // number from 0 to top, and rounding is monotone, so limiting before it
-    // or after it gives the same start, NaN included. (t + 2^52) - (2^52 + 1)
-    // is that start less one, exactly.
+    // A value whose truncation is clamp_segment(count) - 1, for count the
+    // edges on the near side of q: the 0-based left edge of the segment of
+    // q. The window's start s = clamp(g, 1, n - places) is the whole part of
+    // grid_guess::guess's t limited to 1..n - places instead of 0..top: both
+    // limits are whole numbers within 0..top, and truncation is monotone, so
+    // limiting before it or after it gives the same start. NaN goes to the
+    // start whose window ends where find_interval puts it (1 rising,
+    // n - places falling).
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
-        vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
-        t = Rising ? L::min(L::max(t, zero_lanes_), cap_lanes_)
-                   : L::max(L::min(t, cap_lanes_), zero_lanes_);
-        const vec c = L::sub(L::add(t, shift_lanes_), shift_and_one_lanes_);
+        vec t = L::mul(L::sub(q, origin_lanes_), scale_lanes_);
+        t = Rising ? L::min(L::max(t, one_lanes_), highest_start_lanes_)
+                   : L::max(L::min(t, highest_start_lanes_), one_lanes_);
+        if (places_ == 2) {
+            // narrow_window's one step, its probe x[s]. From t >= 1, t - 1
+            // is exact, and its whole part s - 1.
+            const vec probe = L::gather(x_, L::truncate(t));
+            return L::select(Rising ? L::less(probe, q) : L::not_less(probe, q), t,
+                             L::sub(t, one_lanes_));
+        }
+        // s - 1 as a whole number: t rounded to the nearest, less one where
+        // that rounded up.
+        const vec r = L::sub(L::add(t, shift_lanes_), shift_lanes_);
+        const vec c = L::select(L::less(t, r), L::sub(r, two_lanes_), L::sub(r, one_lanes_));
         return narrow_window<L, Rising>(x_, q, c, places_);
     }
 
@@ -159,7 +197,7 @@ public:
 private:
     const double* x_;
     std::uint32_t places_;
-    vec first_lanes_, scale_lanes_, cap_lanes_, zero_lanes_, shift_lanes_, shift_and_one_lanes_;
+    vec origin_lanes_, scale_lanes_, one_lanes_, two_lanes_, highest_start_lanes_, shift_lanes_;
 };
 
 }  // namespace BLEND_ISA

@@ -142,6 +142,7 @@ public:
         // a repeated x(n) leaves a count that the clamp does not mend.
         // (Falling edges never repeat; NaN keeps its count.)
         vec c = brackets_.edges_passed(q);
+        if constexpr (Window::clamps) return L::truncate(c);
         if (Rising && last_repeats_) c = L::select(L::less_equal(last_lanes_, q), last_index_lanes_, c);
         // clamp_segment on c + 1: at most n - 1, then at least 1; so the
         // left edge k - 1 = c at most n - 2, then at least 0.

@@ -31,8 +31,9 @@
 // the queries pay for it: up to tuning::stack_buckets in the plan itself (on
 // the caller's stack), up to bracket_table::buckets in the module's borrowed
 // bracket table when no other call holds it. Knowing that the edges hold no
-// NaN costs one pass over them and the table one more, so both are made only
-// for calls with enough queries (tuning.hpp).
+// NaN costs one pass over them (the grid's check, where it vouches, or a
+// pass of its own) and the table one more, so both are made only for calls
+// with enough queries (tuning.hpp).
 
 #include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
@@ -91,10 +92,12 @@ public:
         // hold a NaN (say [1 NaN 1]); they keep find_interval's probes, as
         // every vector with NaN does, before the NaN pass is paid for.
         const bool sorted = rising_ || first_ > last_;
-        if (queries * tuning::nan_pass_ratio < n || !sorted || !edges_free_of_nan<Lanes>(x, n))
-            return;
-        // A grid window costs its probes and the guess, about one step.
+        if (queries * tuning::nan_pass_ratio < n || !sorted) return;
+        // The grid's check reads every edge when it vouches, NaN test
+        // included, so the edges it vouches for take no NaN pass.
         const std::uint32_t places = queries < tuning::grid_queries ? 0 : grid_.check(x, n, rising_);
+        if (places == 0 && (grid_.nan_seen || !edges_free_of_nan<Lanes>(x, n))) return;
+        // A grid window costs its probes and the guess, about one step.
         if (places != 0 && window_steps(places) + 1 < steps_) {
             order_ = probe_order::grid;
             return;

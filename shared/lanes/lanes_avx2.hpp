@@ -10,6 +10,7 @@
 #include "isa_namespace.hpp"
 #include "element_access.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -62,16 +63,16 @@ struct avx2_lanes {
     // the same values but is slower than four loads on AMD processors.)
     static void neighbours(const double* base, index i, vec& left, vec& right)
     {
-        neighbours(base, _mm_cvtsi128_si32(i), _mm_extract_epi32(i, 1), _mm_extract_epi32(i, 2),
-                   _mm_extract_epi32(i, 3), left, right);
+        neighbours(base, lane<0>(i), lane<1>(i), lane<2>(i), lane<3>(i), left, right);
     }
     // The same, from indices kept in memory one by one.
     static void neighbours(const double* base, const std::int32_t* i, vec& left, vec& right)
     {
-        neighbours(base, i[0], i[1], i[2], i[3], left, right);
+        neighbours(base, std::uint32_t(i[0]), std::uint32_t(i[1]), std::uint32_t(i[2]),
+                   std::uint32_t(i[3]), left, right);
     }
-    static void neighbours(const double* base, std::int32_t i0, std::int32_t i1, std::int32_t i2,
-                           std::int32_t i3, vec& left, vec& right)
+    static void neighbours(const double* base, std::size_t i0, std::size_t i1, std::size_t i2,
+                           std::size_t i3, vec& left, vec& right)
     {
         const __m128d a0 = _mm_loadu_pd(base + i0);
         const __m128d a1 = _mm_loadu_pd(base + i1);
@@ -87,15 +88,14 @@ struct avx2_lanes {
     // 4-byte aligned, so the lanes are read as elements.
     static vec gather(const double* base, index i)
     {
-        return _mm256_setr_pd(read_element(base, _mm_cvtsi128_si32(i)),
-                              read_element(base, _mm_extract_epi32(i, 1)),
-                              read_element(base, _mm_extract_epi32(i, 2)),
-                              read_element(base, _mm_extract_epi32(i, 3)));
+        return _mm256_setr_pd(read_element(base, lane<0>(i)), read_element(base, lane<1>(i)),
+                              read_element(base, lane<2>(i)), read_element(base, lane<3>(i)));
     }
     static void load_bracket(const double* base, index i, vec& first, vec& second)
     {
-        neighbours(base, 2 * _mm_cvtsi128_si32(i), 2 * _mm_extract_epi32(i, 1),
-                   2 * _mm_extract_epi32(i, 2), 2 * _mm_extract_epi32(i, 3), first, second);
+        const std::size_t two = 2;
+        neighbours(base, two * lane<0>(i), two * lane<1>(i), two * lane<2>(i), two * lane<3>(i),
+                   first, second);
     }
 
     // Ordered comparisons (false where either is NaN) but not_less, which
@@ -108,6 +108,15 @@ struct avx2_lanes {
     static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
     static mask none() { return _mm256_setzero_pd(); }
     static bool any(mask k) { return _mm256_movemask_pd(k) != 0; }
+
+private:
+    // Lane J of an index, which is never negative: read unsigned, it needs
+    // no sign extension before it addresses memory.
+    template <int J>
+    static std::uint32_t lane(index i)
+    {
+        return std::uint32_t(_mm_extract_epi32(i, J));
+    }
 };
 
 }  // namespace BLEND_ISA
