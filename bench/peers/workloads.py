@@ -46,7 +46,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 KINDS = ("linspace", "jittered", "irregular", "steps", "falling")
 UNIFORM_KINDS = ("linspace", "falling")  # equally spaced: the uniform grid applies
 FULL = dict(kinds=KINDS, edge_counts=(1000, 100000, 10000000), orders=("random", "sorted"),
-            rounds=5, calls=5)
+            rounds=4, calls=5)
 # About a minute: the edges the search is measured on, n = 1e3 and 1e5.
 QUICK = dict(kinds=("linspace", "jittered", "irregular"), edge_counts=(1000, 100000),
              orders=("random",), rounds=3, calls=3)
@@ -134,7 +134,8 @@ def run_numpy(data, case_file, results, calls):
 
 def numpy_child(data, case_file, results, calls):
     """numpy.interp on the one-column workloads: the median of CALLS calls
-    after one to warm up. numpy wants rising edges: falling ones are turned
+    after one to warm up, one call where that took a quarter second (1e7
+    edges, a second a call). numpy wants rising edges: falling ones are turned
     round before the clock starts, as a caller would."""
     with open(case_file) as f, open(results, "w") as out:
         for line in f:
@@ -146,9 +147,10 @@ def numpy_child(data, case_file, results, calls):
             y = np.random.default_rng(int(n)).uniform(0.0, 1.0, int(n))
             if x[-1] < x[0]:
                 x, y = x[::-1].copy(), y[::-1].copy()
+            start = time.perf_counter()
             np.interp(xi, x, y)
             times = []
-            for _ in range(calls):
+            for _ in range(calls if time.perf_counter() - start < 0.25 else 1):
                 start = time.perf_counter()
                 np.interp(xi, x, y)
                 times.append(time.perf_counter() - start)
@@ -267,7 +269,7 @@ def main():
     ap.add_argument("--out", default="build/bench-workloads", help="folder for the data and the table")
     ap.add_argument("--quick", action="store_true", help="n = 1e3 and 1e5, three edge kinds, random queries")
     ap.add_argument("--repeats", type=int, default=3)
-    ap.add_argument("--rounds", type=int, help="rounds per repeat (default 5, quick 3)")
+    ap.add_argument("--rounds", type=int, help="rounds per repeat (default 4, quick 3)")
     args = ap.parse_args()
     builds = []
     for spec in args.builds:
@@ -288,7 +290,7 @@ def main():
             f"Octave {octave_version()}, numpy {np.__version__}; "
             f"processes on CPU {','.join(map(str, sorted(pin)))}",
             f"m = {QUERIES:.0e} queries; {args.repeats} repeats of {plan['rounds']} rounds, "
-            f"per process the median of {plan['calls']} calls (numpy {NUMPY_CALLS}, interp1 1); "
+            f"per process the median of {plan['calls']} calls (3 of 0.1 s or more; numpy {NUMPY_CALLS}, 1 of a second; interp1 1); "
             "each cell: the lowest-highest "
             "of the repeats' medians of per-round ratios", ""]
     for name, path in builds:

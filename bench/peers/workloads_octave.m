@@ -9,8 +9,8 @@
 % Values are rand (n, columns) from a fixed state: their bits do not move
 % the time. Writes one line per workload and contender to RESULTS_FILE:
 %   name contender seconds
-% for our calls and the floor the median of CALLS calls, after one call of
-% each to warm up. Their calls alternate, the first of each turn rotating,
+% for our calls and the floor the median of CALLS calls (at most 3 of
+% 0.1 s or more), after one call of each to warm up. Their calls alternate, the first of each turn rotating,
 % each finding the last result freed, so that they share the machine's
 % slow spells and meet the memory alike. interp1, a hundred times slower,
 % is timed in one call after them (warmed up in the process's first).
@@ -70,12 +70,19 @@ function seconds = time_interp1 (x, y, xi)
 endfunction
 
 % A handle costs a few hundred nanoseconds a call, nothing against a call
-% of 1e6 queries.
+% of 1e6 queries. Calls of a tenth of a second (1e7 edges) vary little and
+% take the most time: three of them suffice.
 function t = time_alternating (calls_of, calls)
   nc = numel (calls_of);
+  slowest = 0;
   for c = 1:nc
+    start = tic ();
     r = calls_of{c} ();
+    slowest = max (slowest, toc (start));
   endfor
+  if (slowest > 0.1)
+    calls = min (calls, 3);
+  endif
   times = zeros (calls, nc);
   for k = 1:calls
     for c = circshift (1:nc, k)
