@@ -120,6 +120,23 @@ def find_oct_dir(build):
     sys.exit(f"workloads.py: no colblend.oct and vecblend.oct below {build}")
 
 
+def source_commit(build):
+    """The commit a CMake build folder was configured from, "+" where its
+    tree differs from it; empty for any other folder."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            source = next(line.split("=", 1)[1].strip() for line in f
+                          if line.startswith("CMAKE_HOME_DIRECTORY:"))
+        git = ["git", "-C", source]
+        commit = subprocess.run(git + ["rev-parse", "--short", "HEAD"], capture_output=True,
+                                text=True, check=True).stdout.strip()
+        changed = subprocess.run(git + ["status", "--porcelain", "--untracked-files=no"],
+                                 capture_output=True, text=True, check=True).stdout.strip()
+        return commit + ("+" if changed else "")
+    except (OSError, StopIteration, subprocess.CalledProcessError):
+        return ""
+
+
 def run_octave(oct_dir, data, case_file, results, calls):
     expr = (f"addpath('{HERE}'); "
             f"workloads_octave('{data}', '{oct_dir}', '{case_file}', '{results}', {calls});")
@@ -294,7 +311,9 @@ def main():
             "each cell: the lowest-highest "
             "of the repeats' medians of per-round ratios", ""]
     for name, path in builds:
-        text += [f"### {name} ({path})", ""] + table_lines(build_table(name, cases, times)) + [""]
+        commit = source_commit(path)
+        text += [f"### {name} ({path}{', commit ' + commit if commit else ''})", ""]
+        text += table_lines(build_table(name, cases, times)) + [""]
     for name, _ in builds[1:]:
         text += [f"### {name} against {builds[0][0]}", ""]
         text += table_lines(comparison_table(builds[0][0], name, cases, times)) + [""]
