@@ -267,6 +267,42 @@ def build_table(build, cases, times):
     return lines
 
 
+# The rows of the summary table, which the README takes.
+SUMMARY = [(kind, n, "random", 1) for kind in ("linspace", "jittered", "irregular")
+           for n in (1000, 100000)] + [
+    ("steps", 100000, "random", 1), ("falling", 100000, "random", 1),
+    ("linspace", 100000, "sorted", 1), ("irregular", 100000, "sorted", 1),
+    ("irregular", 10000000, "random", 1),
+    ("jittered", 1000, "random", 8), ("irregular", 100000, "random", 8)]
+
+
+def summary_table(builds, cases, times):
+    """Per build the speed-up over the peer (numpy for 1 column, interp1 for
+    8) and search / uniform; for each further build new / old."""
+    names = [name for name, _ in builds]
+    lines = [HEAD + [f"{b}: faster than peer" for b in names] +
+             [f"{b}: search / uniform" for b in names] +
+             [f"search: {b} / {names[0]}" for b in names[1:]]]
+    chosen = {(c["kind"], c["n"], c["order"], c["cols"]): c for c in cases}
+    for key in SUMMARY:
+        c = chosen.get(key)
+        if c is None:
+            continue
+        peer = "numpy" if c["cols"] == 1 else "interp1"
+        cells = case_cells(c)
+        for b in names:
+            over = of("numpy", c, "numpy") if peer == "numpy" else of(b, c, "interp1")
+            cells.append(cell(ratio_range(times, quotient(over, of(b, c, "search"))), 1,
+                              f"x {peer}"))
+        for b in names:
+            cells.append(cell(ratio_range(times, quotient(of(b, c, "search"), of(b, c, "uniform")))))
+        for b in names[1:]:
+            cells.append(cell(ratio_range(times, quotient(of(b, c, "search"),
+                                                          of(names[0], c, "search")))))
+        lines.append(cells)
+    return lines
+
+
 def comparison_table(old, new, cases, times):
     lines = [HEAD + [f"search: {new} / {old}", f"uniform: {new} / {old}"]]
     for c in cases:
@@ -317,6 +353,7 @@ def main():
     for name, _ in builds[1:]:
         text += [f"### {name} against {builds[0][0]}", ""]
         text += table_lines(comparison_table(builds[0][0], name, cases, times)) + [""]
+    text += ["### Summary", ""] + table_lines(summary_table(builds, cases, times)) + [""]
     report = "\n".join(text)
     print(report)
     with open(os.path.join(data, "table.md"), "w") as f:
