@@ -18,7 +18,8 @@ irregular (gaps uniform in [0.01, 1.01)), steps (every tenth interior edge
 repeated) and falling (linspace from 1 down to 0); n = 1e3, 1e5, 1e7;
 m = 1e6 queries uniform in [min - 10%, max + 10%] of the span, in random
 order and sorted; 1 column (vecblend) and 8 columns (colblend, random
-queries, n up to 1e5). Both methods where the edges are equally spaced, else the search.
+queries, n up to 1e5). Both methods where the edges are equally spaced,
+else the search.
 
 The protocol: a warm-up round, then REPEATS repeats of ROUNDS rounds; each
 round runs every build in a fresh Octave process and numpy in a fresh
@@ -40,14 +41,15 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import octave_version, print_table, processor  # noqa: E402
+from peers import octave_version, processor, table_lines  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KINDS = ("linspace", "jittered", "irregular", "steps", "falling")
 UNIFORM_KINDS = ("linspace", "falling")  # equally spaced: the uniform grid applies
 FULL = dict(kinds=KINDS, edge_counts=(1000, 100000, 10000000), orders=("random", "sorted"),
             rounds=4, calls=5)
-# About a minute: the edges the search is measured on, n = 1e3 and 1e5.
+# About two minutes a build: the edges the search is measured on, n = 1e3
+# and 1e5, random queries.
 QUICK = dict(kinds=("linspace", "jittered", "irregular"), edge_counts=(1000, 100000),
              orders=("random",), rounds=3, calls=3)
 QUERIES = 1000000
@@ -342,9 +344,9 @@ def main():
     text = [f"Workloads, {datetime.date.today().isoformat()}, {processor()}",
             f"Octave {octave_version()}, numpy {np.__version__}; "
             f"processes on CPU {','.join(map(str, sorted(pin)))}",
-            f"m = {QUERIES:.0e} queries; {args.repeats} repeats of {plan['rounds']} rounds, "
-            f"per process the median of {plan['calls']} calls (3 of 0.1 s or more; numpy {NUMPY_CALLS}, 1 of a second; interp1 1); "
-            "each cell: the lowest-highest "
+            f"m = {QUERIES:.0e} queries; {args.repeats} repeats of {plan['rounds']} rounds; "
+            f"per process the median of {plan['calls']} calls (3 of 0.1 s or more; "
+            f"numpy {NUMPY_CALLS}, 1 of a second; interp1 1); each cell: the lowest-highest "
             "of the repeats' medians of per-round ratios", ""]
     for name, path in builds:
         commit = source_commit(path)
@@ -358,15 +360,6 @@ def main():
     print(report)
     with open(os.path.join(data, "table.md"), "w") as f:
         f.write(report + "\n")
-
-
-def table_lines(lines):
-    from io import StringIO
-    from contextlib import redirect_stdout
-    buf = StringIO()
-    with redirect_stdout(buf):
-        print_table(lines)
-    return buf.getvalue().rstrip("\n").split("\n")
 
 
 if __name__ == "__main__":
