@@ -297,7 +297,8 @@ def summary_table(builds, cases, times):
             cells.append(cell(ratio_range(times, quotient(over, of(b, c, "search"))), 1,
                               f"x {peer}"))
         for b in names:
-            cells.append(cell(ratio_range(times, quotient(of(b, c, "search"), of(b, c, "uniform")))))
+            search_over_uniform = quotient(of(b, c, "search"), of(b, c, "uniform"))
+            cells.append(cell(ratio_range(times, search_over_uniform)))
         for b in names[1:]:
             cells.append(cell(ratio_range(times, quotient(of(b, c, "search"),
                                                           of(names[0], c, "search")))))
@@ -319,10 +320,13 @@ def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--numpy-child":
         numpy_child(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))
         return
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("builds", nargs="+", metavar="NAME=BUILD")
-    ap.add_argument("--out", default="build/bench-workloads", help="folder for the data and the table")
-    ap.add_argument("--quick", action="store_true", help="n = 1e3 and 1e5, three edge kinds, random queries")
+    ap.add_argument("--out", default="build/bench-workloads",
+                    help="folder for the data and the table")
+    ap.add_argument("--quick", action="store_true",
+                    help="n = 1e3 and 1e5, three edge kinds, random queries")
     ap.add_argument("--repeats", type=int, default=3)
     ap.add_argument("--rounds", type=int, help="rounds per repeat (default 4, quick 3)")
     args = ap.parse_args()

@@ -10,10 +10,11 @@
 % the time. Writes one line per workload and contender to RESULTS_FILE:
 %   name contender seconds
 % for our calls and the floor the median of CALLS calls (at most 3 of
-% 0.1 s or more), after one call of each to warm up. Their calls alternate, the first of each turn rotating,
-% each finding the last result freed, so that they share the machine's
-% slow spells and meet the memory alike. interp1, a hundred times slower,
-% is timed in one call after them (warmed up in the process's first).
+% 0.1 s or more), after one call of each to warm up. Their calls
+% alternate, the first of each turn rotating, each finding the last result
+% freed, so that they share the machine's slow spells and meet the memory
+% alike. interp1, a hundred times slower, is timed in one call after them
+% (warmed up in the process's first).
 function workloads_octave (data_dir, oct_dir, cases_file, results_file, calls)
   addpath (oct_dir);
   cases = strsplit (strtrim (fileread (cases_file)), "\n");
