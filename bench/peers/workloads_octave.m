@@ -46,10 +46,10 @@ endfunction
 function [labels, calls_of] = contenders (x, y, xi, cols, uniform)
   labels = {"search", "floor"};
   if (cols == 1)
-    calls_of = {@() vecblend(x, y, xi), @() xi + 1};
+    calls_of = {@() vecblend (x, y, xi), @() xi + 1};
     uniform_call = @() vecblend (x, y, xi, "equi");
   else
-    calls_of = {@() colblend(x, y, xi, int32 (0)), @() xi + 1};
+    calls_of = {@() colblend (x, y, xi, int32 (0)), @() xi + 1};
     uniform_call = @() colblend (x, y, xi, int32 (1));
   endif
   if (uniform)
