@@ -267,7 +267,7 @@ PEERS_PLOT ?= bench/peers/peers.png
 # cores; every timed process is pinned to one core (empty: not pinned).
 BENCH_PIN ?= taskset -c $(shell [ "$$(nproc)" -gt 1 ] && echo 1 || echo 0)
 
-.PHONY: bench bench-peers
+.PHONY: bench bench-peers bench-workloads
 
 bench: deps
 	$(call install_deps,$(BENCH_PACKAGES),$(DEPS_FOR))
@@ -285,6 +285,23 @@ bench-peers: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BENCH_PIN) /usr/bin/python3 bench/peers/peers.py --build $(BUILD) --out $(BUILD)/bench-peers \
 	  --plot $(PEERS_PLOT) --oct-dir $(BUILD)/octave --mex-dir $(BUILD)/octave-mex
+
+# The workloads users have, end to end in Octave (bench/peers/workloads.py,
+# docs/speed.md): every build of BENCH_BUILDS (NAME=FOLDER words, a build
+# folder or a folder the .oct files are installed below; the first is the one
+# the others are held against) in a fresh process per round, with
+# numpy.interp, interp1 and the floor. Builds $(BUILD) only; build the others
+# first. About 7 minutes a build and 4 more for each further one;
+# WORKLOADS_ARGS=--quick takes about a minute.
+BENCH_BUILDS ?= this=$(BUILD)
+WORKLOADS_ARGS ?=
+
+bench-workloads: deps
+	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target colblend_octave vecblend_octave
+	OPENBLAS_NUM_THREADS=1 $(BENCH_PIN) /usr/bin/python3 bench/peers/workloads.py \
+	  --out $(BUILD)/bench-workloads $(WORKLOADS_ARGS) $(BENCH_BUILDS)
 
 # Every GoogleTest suite, the substitute host and both modules cross-built for
 # arm64 Linux (aarch64-linux-gnu-g++) and run under qemu-user. GoogleTest is

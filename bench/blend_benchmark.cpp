@@ -17,6 +17,14 @@
 // Kernel arguments: method (0 search, 1 uniform grid), n, m, columns, sorted.
 // BM_vecblend_equi/<path> runs the uniform-grid method of blend_vector with
 // that path forced, for every path this processor supports.
+//
+// BM_workload_<edges> runs the kernels on the edges users have, as
+// bench/peers/workloads.py does end to end: linspace, jittered (each edge
+// moved by up to 15% of a spacing), irregular (gaps uniform in [0.01, 1.01)),
+// steps (every tenth interior edge repeated) and falling (linspace from 1 down
+// to 0); m = 1e6 queries uniform in [min - 10%, max + 10%] of the span,
+// random or sorted; 1 column (blend_vector) or 8 (blend_columns). Arguments:
+// method, n, columns, sorted; the uniform grid only on equally spaced edges.
 
 #include "bench/floor.hpp"
 #include "colblend/blend_columns.hpp"
@@ -31,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -180,6 +189,122 @@ void BM_store_columns(benchmark::State& state)
     per_query(state, m);
 }
 
+// The edges of a workload, kept per kind and n; the values per n and
+// columns and the queries per kind, n and order, so that the largest sizes
+// are held once.
+enum class edge_kind { linspace, jittered, irregular, steps, falling };
+
+struct edge_kind_name {
+    edge_kind kind;
+    const char* name;
+};
+
+constexpr edge_kind_name edge_kinds[] = {
+    {edge_kind::linspace, "linspace"}, {edge_kind::jittered, "jittered"},
+    {edge_kind::irregular, "irregular"}, {edge_kind::steps, "steps"},
+    {edge_kind::falling, "falling"},
+};
+
+std::vector<double> make_edges(edge_kind kind, std::int32_t n, std::mt19937_64& rng)
+{
+    std::vector<double> x(n);
+    const double h = 1.0 / (n - 1);
+    switch (kind) {
+    case edge_kind::linspace:
+    case edge_kind::jittered:
+        for (std::int32_t i = 0; i < n; ++i) x[i] = i * h;
+        if (kind == edge_kind::jittered) {
+            std::uniform_real_distribution<double> jitter(-0.15 * h, 0.15 * h);
+            for (double& e : x) e += jitter(rng);
+        }
+        break;
+    case edge_kind::falling:
+        for (std::int32_t i = 0; i < n; ++i) x[i] = 1.0 - i * h;
+        break;
+    case edge_kind::irregular: {
+        std::uniform_real_distribution<double> gap(0.01, 1.01);
+        double at = 0.0;
+        for (double& e : x) e = at += gap(rng);
+        break;
+    }
+    case edge_kind::steps: {
+        // edge 10j repeats edge 10j - 1
+        const double last = (n - 1) - (n - 1) / 10;
+        for (std::int32_t i = 0; i < n; ++i) x[i] = (i - i / 10) / last;
+        break;
+    }
+    }
+    return x;
+}
+
+template <class Key>
+std::vector<double>& cached(std::map<Key, std::vector<double>>& cache, const Key& key,
+                            const std::function<std::vector<double>()>& make)
+{
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.emplace(key, make()).first;
+    return found->second;
+}
+
+void BM_workload(benchmark::State& state, edge_kind kind)
+{
+    const auto method = std::int32_t(state.range(0));
+    const auto n = std::int32_t(state.range(1));
+    const auto columns = std::int32_t(state.range(2));
+    const bool sorted = state.range(3) != 0;
+    const std::int32_t m = 1000000;
+    static std::map<std::pair<edge_kind, int>, std::vector<double>> edges;
+    static std::map<std::pair<int, int>, std::vector<double>> values;
+    static std::map<std::tuple<edge_kind, int, bool>, std::vector<double>> queries;
+    const std::vector<double>& x = cached(edges, std::pair(kind, int(n)), [&] {
+        std::mt19937_64 rng(std::uint64_t(n) * 31u + std::uint64_t(kind));
+        return make_edges(kind, n, rng);
+    });
+    const std::vector<double>& y = cached(values, std::pair(int(n), int(columns)), [&] {
+        std::mt19937_64 rng(std::uint64_t(n) * 7u + std::uint64_t(columns));
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        std::vector<double> v(std::size_t(n) * columns);
+        for (double& e : v) e = value(rng);
+        return v;
+    });
+    const std::vector<double>& xi = cached(queries, std::tuple(kind, int(n), sorted), [&] {
+        const auto [lo, hi] = std::minmax(x.front(), x.back());
+        std::mt19937_64 rng(std::uint64_t(n) * 13u + std::uint64_t(kind));
+        std::uniform_real_distribution<double> inside(lo - 0.1 * (hi - lo), hi + 0.1 * (hi - lo));
+        std::vector<double> q(m);
+        for (double& e : q) e = inside(rng);
+        if (sorted) std::sort(q.begin(), q.end());
+        return q;
+    });
+    std::vector<double> yi(std::size_t(m) * columns);
+    for (auto _ : state) {
+        if (columns == 1)
+            interp::blend_vector(n, x.data(), m, y.data(), xi.data(), yi.data(), method);
+        else
+            interp::blend_columns(n, x.data(), m, columns, 1, y.data(), xi.data(), yi.data(),
+                                  method);
+        benchmark::DoNotOptimize(yi.data());
+        benchmark::ClobberMemory();
+    }
+    per_query(state, m);
+}
+
+void register_workloads()
+{
+    for (const edge_kind_name& k : edge_kinds) {
+        const bool uniform = k.kind == edge_kind::linspace || k.kind == edge_kind::falling;
+        auto* b = benchmark::RegisterBenchmark(("BM_workload_" + std::string(k.name)).c_str(),
+                                               BM_workload, k.kind);
+        b->ArgNames({"method", "n", "cols", "sorted"});
+        for (std::int64_t method = 0; method <= (uniform ? 1 : 0); ++method)
+            for (std::int64_t n : {1000, 100000, 10000000}) {
+                b->Args({method, n, 1, 0});
+                b->Args({method, n, 1, 1});
+                if (n <= 100000) b->Args({method, n, 8, 0});
+            }
+    }
+}
+
 const std::vector<std::int64_t> edge_counts = {16, 1000, 100000};
 const std::vector<std::int64_t> query_counts = {10, 1000000};
 
@@ -308,6 +433,7 @@ private:
 int main(int argc, char** argv)
 {
     register_vecblend();
+    register_workloads();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ratio_reporter reporter;

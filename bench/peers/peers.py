@@ -239,12 +239,19 @@ def octave_version():
         return "?"
 
 
-def print_table(lines):
+def table_lines(lines):
+    """A markdown table of rows of cells, the first row its head."""
     widths = [max(len(line[i]) for line in lines) for i in range(len(lines[0]))]
+    out = []
     for k, line in enumerate(lines):
-        print("| " + " | ".join(cell.rjust(w) for cell, w in zip(line, widths)) + " |")
+        out.append("| " + " | ".join(cell.rjust(w) for cell, w in zip(line, widths)) + " |")
         if k == 0:
-            print("|" + "|".join("-" * (w + 1) + ":" for w in widths) + "|")
+            out.append("|" + "|".join("-" * (w + 1) + ":" for w in widths) + "|")
+    return out
+
+
+def print_table(lines):
+    print("\n".join(table_lines(lines)))
 
 
 def plot(results, cases, present, path, subtitle):

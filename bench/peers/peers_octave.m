@@ -63,12 +63,6 @@ function peers_octave(data_dir, oct_dir, mex_dir, results_file)
   endif
 endfunction
 
-function v = read_doubles(path)
-  fid = fopen(path, "r");
-  v = fread(fid, Inf, "double");
-  fclose(fid);
-endfunction
-
 % Each runner makes `reps` plain calls in a loop: a function handle around
 % every call would cost Octave a few microseconds, as much as a small call.
 function seconds = run_interp1(reps, x, y, xi)
