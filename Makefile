@@ -297,7 +297,7 @@ BENCH_BUILDS ?= this=$(BUILD)
 WORKLOADS_ARGS ?=
 
 bench-workloads: deps
-	@$(MAKE) --no-print-directory deps DEPS_PACKAGES="$(PEER_PACKAGES)"
+	$(call install_deps,$(PEER_PACKAGES),$(DEPS_FOR))
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target colblend_octave vecblend_octave
 	OPENBLAS_NUM_THREADS=1 $(BENCH_PIN) /usr/bin/python3 bench/peers/workloads.py \
