@@ -12,8 +12,6 @@
 set -eu
 cxx=${1:?usage: check_isa_separation_test.sh <C++ compiler>}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$here/planted_faults.sh"
 check() { (cd "$work" && sh "$here/check_isa_separation.sh" "$@"); }
 

@@ -11,8 +11,6 @@
 set -eu
 root=${1:?usage: check_layers_test.sh <source root>}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$here/planted_faults.sh"
 
 # fresh: $work/tree, a new copy of what the check reads.

@@ -10,13 +10,8 @@
 set -eu
 root=${1:?usage: check_spdx_test.sh <source root>}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-  echo "skipped: $root is no git checkout"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$here/planted_faults.sh"
+need_git_checkout "$root"
 tree=$work/tree
 copy_tree "$root" "$tree"
 check() { sh "$here/check_spdx.sh" "$tree"; }

@@ -5,6 +5,18 @@
 # small object, or in a copy of the tree) and expect the checker to fail
 # with its message, and to pass where nothing was planted.
 failures=0
+# $work: a scratch folder, removed on exit.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# need_git_checkout <root>: exits 77 (skipped) unless <root> is a git
+# checkout and git is there to read it.
+need_git_checkout() {
+  if ! command -v git >/dev/null 2>&1 || ! git -C "$1" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "skipped: $1 is no git checkout"
+    exit 77
+  fi
+}
 
 # copy_tree <root> <folder>: the tracked files of <root> as they are in its
 # working tree, uncommitted edits included, committed in a repository of

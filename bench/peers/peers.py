@@ -92,12 +92,18 @@ def run_octave(data_dir, oct_dir, mex_dir, results):
             f"peers_octave('{data_dir}', '{oct_dir or ''}', '{mex_dir or ''}', '{results}');")
     subprocess.run(["octave", "--no-gui", "--norc", "--quiet", "--eval", expr], check=True,
                    stdout=sys.stderr)
-    rows = {}
-    with open(results) as f:
+    return read_results(results)
+
+
+def read_results(path):
+    """The lines "<case> <contender> <figure>" of an Octave results file, as
+    {(case, contender): figure}."""
+    figures = {}
+    with open(path) as f:
         for line in f:
-            name, system, ns = line.split()
-            rows[(name, system)] = float(ns)
-    return rows
+            case, contender, figure = line.split()
+            figures[(case, contender)] = float(figure)
+    return figures
 
 
 def run_host(build, data_dir, module, name, cols, method=0):

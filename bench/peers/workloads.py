@@ -41,7 +41,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import octave_version, processor, table_lines  # noqa: E402
+from peers import octave_version, processor, read_results, table_lines  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KINDS = ("linspace", "jittered", "irregular", "steps", "falling")
@@ -101,15 +101,6 @@ def write_case_list(path, cases):
     with open(path, "w") as f:
         for c in cases:
             f.write(f"{c['name']} {c['x']} {c['xi']} {c['n']} {c['cols']} {int(c['uniform'])}\n")
-
-
-def read_results(path):
-    times = {}
-    with open(path) as f:
-        for line in f:
-            name, contender, seconds = line.split()
-            times[(name, contender)] = float(seconds)
-    return times
 
 
 def find_oct_dir(build):
@@ -331,10 +322,10 @@ def main():
     ap.add_argument("--rounds", type=int, help="rounds per repeat (default 4, quick 3)")
     args = ap.parse_args()
     builds = []
-    for spec in args.builds:
-        name, sep, path = spec.partition("=")
+    for given in args.builds:
+        name, sep, path = given.partition("=")
         if not sep or not name or not path or name == "numpy":
-            sys.exit(f"workloads.py: give each build as NAME=FOLDER, not {spec!r}")
+            sys.exit(f"workloads.py: give each build as NAME=FOLDER, not {given!r}")
         builds.append((name, os.path.abspath(path)))
     plan = dict(QUICK if args.quick else FULL)
     if args.rounds:

@@ -11,13 +11,8 @@
 set -eu
 root=${1:?usage: tarball_faults_test.sh <source root>}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-  echo "skipped: $root is no git checkout"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$root/tests/planted_faults.sh"
+need_git_checkout "$root"
 
 # Each fault: a sed expression for make_package.sh, and what the test says.
 n=0
