@@ -92,7 +92,7 @@ void BM_colblend(benchmark::State& state)
     const auto columns = std::int32_t(state.range(3));
     problem& p = problem_for(n, m, columns, state.range(4) != 0);
     for (auto _ : state) {
-        interp::blend_columns(n, p.x.data(), m, columns, 1, p.y.data(), p.xi.data(), p.yi.data(),
+        blend::blend_columns(n, p.x.data(), m, columns, 1, p.y.data(), p.xi.data(), p.yi.data(),
                               method);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
@@ -100,15 +100,15 @@ void BM_colblend(benchmark::State& state)
     per_query(state, m);
 }
 
-void BM_vecblend(benchmark::State& state, const interp::kernel_path* path)
+void BM_vecblend(benchmark::State& state, const blend::kernel_path* path)
 {
     const auto method = std::int32_t(state.range(0));
     const auto n = std::int32_t(state.range(1));
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
-    const interp::forced_kernel_path forced(path ? *path : interp::selected_kernel_path());
+    const blend::forced_kernel_path forced(path ? *path : blend::selected_kernel_path());
     for (auto _ : state) {
-        interp::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
+        blend::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
@@ -125,7 +125,7 @@ void BM_one_query_search(benchmark::State& state)
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
     for (auto _ : state) {
         for (std::int32_t i = 0; i < m; ++i)
-            p.yi[i] = blendtest::one_query(p.x.data(), n, p.y.data(), p.xi[i], 0);
+            p.yi[i] = blend::test::one_query(p.x.data(), n, p.y.data(), p.xi[i], 0);
         benchmark::DoNotOptimize(p.yi.data());
         benchmark::ClobberMemory();
     }
@@ -138,7 +138,7 @@ void BM_edges_monotonic(benchmark::State& state)
     problem& p = problem_for(n, 1, 1, false);
     for (auto _ : state) {
         benchmark::DoNotOptimize(p.x.data());
-        bool passes = interp::edges_monotonic(p.x.data(), n);
+        bool passes = blend::edges_monotonic(p.x.data(), n);
         benchmark::DoNotOptimize(passes);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(n));
@@ -171,7 +171,7 @@ void BM_store_columns(benchmark::State& state)
     problem& p = problem_for(1000, m, columns, false);
     double* yi = p.yi.data();
     for (auto _ : state) {
-        using L = interp::baseline_lanes;
+        using L = blend::baseline_lanes;
         std::int32_t i = 0;
         for (; m - i >= 2 * L::width; i += 2 * L::width) {
             const L::vec a = L::load(p.xi.data() + i);
@@ -279,9 +279,9 @@ void BM_workload(benchmark::State& state, edge_kind kind)
     std::vector<double> yi(std::size_t(m) * columns);
     for (auto _ : state) {
         if (columns == 1)
-            interp::blend_vector(n, x.data(), m, y.data(), xi.data(), yi.data(), method);
+            blend::blend_vector(n, x.data(), m, y.data(), xi.data(), yi.data(), method);
         else
-            interp::blend_columns(n, x.data(), m, columns, 1, y.data(), xi.data(), yi.data(),
+            blend::blend_columns(n, x.data(), m, columns, 1, y.data(), xi.data(), yi.data(),
                                   method);
         benchmark::DoNotOptimize(yi.data());
         benchmark::ClobberMemory();
@@ -336,7 +336,7 @@ void register_vecblend()
 {
     benchmark::RegisterBenchmark("BM_vecblend_search", BM_vecblend, nullptr)
         ->Apply([](auto* b) { one_column_sizes(b, 0); });
-    for (const interp::kernel_path& path : interp::kernel_paths()) {
+    for (const blend::kernel_path& path : blend::kernel_paths()) {
         if (!path.supported()) continue;
         benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
                                      BM_vecblend, &path)
@@ -370,7 +370,7 @@ public:
     {
         ConsoleReporter::Finalize();
         const std::string equi =
-            "BM_vecblend_equi/" + std::string(interp::selected_kernel_path().name) + "/";
+            "BM_vecblend_equi/" + std::string(blend::selected_kernel_path().name) + "/";
         const auto kernel = [](const char* prefix, int method, int n, int columns) {
             return std::string(prefix) + "method:" + std::to_string(method) +
                    "/n:" + std::to_string(n) + "/m:1000000/cols:" + std::to_string(columns) +
@@ -408,7 +408,7 @@ public:
                         uniform->second, more, search->second, more);
         };
         std::printf("\nratios, m = 1e6 random queries, fastest repetition of each (%s):\n",
-                    interp::selected_kernel_path().name);
+                    blend::selected_kernel_path().name);
         for (const goal& g : goals) {
             const auto over = fastest_.find(g.over);
             const auto under = fastest_.find(g.under);

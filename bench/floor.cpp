@@ -12,7 +12,7 @@ namespace blendbench {
 void floor_sse2(std::int32_t n, const double* x, std::int32_t m, const double* y,
                 const double* xi, double* yi)
 {
-    floor_loop<interp::sse2_lanes>(n, x, m, y, xi, yi);
+    floor_loop<blend::sse2_lanes>(n, x, m, y, xi, yi);
 }
 
 #ifndef BLEND_HAVE_AVX2_TU
@@ -26,7 +26,7 @@ void floor_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y
 floor_fn widest_floor(const char** name)
 {
 #ifdef BLEND_HAVE_AVX2_TU
-    if (interp::blend_cpu_has_avx2()) {
+    if (blend::blend_cpu_has_avx2()) {
         *name = "avx2";
         return floor_avx2;
     }

@@ -11,7 +11,7 @@ namespace blendbench {
 void floor_avx2(std::int32_t n, const double* x, std::int32_t m, const double* y,
                 const double* xi, double* yi)
 {
-    floor_loop<interp::avx2_lanes>(n, x, m, y, xi, yi);
+    floor_loop<blend::avx2_lanes>(n, x, m, y, xi, yi);
 }
 
 }  // namespace blendbench

@@ -32,8 +32,8 @@ void floor_loop(std::int32_t n, const double* x, std::int32_t m, const double* y
     for (; i + L::width <= m; i += L::width) {
         const vec q = L::load(xi + i);
         const vec t = L::div(L::sub(q, x1), h);
-        const vec r = interp::blend<L>(L::load(y + j), L::load(y + j + 1),
-                                       interp::weight<L>(q, L::load(x + j), L::load(x + j + 1)));
+        const vec r = blend::blend<L>(L::load(y + j), L::load(y + j + 1),
+                                       blend::weight<L>(q, L::load(x + j), L::load(x + j + 1)));
         L::store(yi + i, L::add(r, t));
         j += L::width;
         j = j < wrap ? j : 0;

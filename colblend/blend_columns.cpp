@@ -5,7 +5,7 @@
 
 #include "../shared/kernels/kernel_paths.hpp"
 
-namespace interp {
+namespace blend {
 
 // The selected path's kernel (shared/kernels/methods.hpp) locates and weighs each
 // query once and blends every column from that, a group or a block of
@@ -23,4 +23,4 @@ void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t
     (method == 1 ? path.uniform : path.search)(n, x, m, columns, y, xi, yi);
 }
 
-}  // namespace interp
+}  // namespace blend

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 
 // Interpolates every column of the value table y (n rows, d2*d3 columns,
 // column by column) at the queries xi(1..m), extending the first and last
@@ -24,4 +24,4 @@ void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t
                    std::int32_t d3, const double* y, const double* xi, double* yi,
                    std::int32_t method);
 
-}  // namespace interp
+}  // namespace blend

@@ -24,13 +24,13 @@ namespace {
 mx_size vector_dims[2];
 mx_size table_dims[3];
 
-using interp::array_shape;
-using interp::refusal_text;
-using interp::raise_error;
+using blend::array_shape;
+using blend::refusal_text;
+using blend::raise_error;
 
 // The shared checks' identifiers and texts (input_checks.hpp). Messages
 // leave out the function's name: the host puts it in front.
-constexpr interp::input_refusals refusals = {
+constexpr blend::input_refusals refusals = {
     "MATLAB:colblend:nargin",
     "At least 3 inputs are needed: edge vector, value table and query vector.",
     "MATLAB:colblend:nargout",
@@ -45,12 +45,12 @@ constexpr interp::input_refusals refusals = {
 // table, the queries and the method code, come after the edge vector's shape.
 void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
-    interp::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
+    blend::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
     const array_shape edges(&prhs[0]);
     const array_shape table(&prhs[1]);
     const array_shape queries(&prhs[2]);
-    interp::check_edge_shape(refusals, edges);
-    const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
+    blend::check_edge_shape(refusals, edges);
+    const mx_size n = blend::larger(edges.dims[0], edges.dims[1]);
     if (table.ndims > 3 || table.dims[0] != n) {
         refusal_text message;
         message.add("Input 2 (value table) must have at most 3 dimensions and one row per edge: it is ")
@@ -84,7 +84,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
         const mx_size elements = method.elements();
         if (MXISINT32(&prhs[3]) == 0 || MXISCOMPLEX(&prhs[3]) != 0 || elements < 1) {
             // An empty array converts to nothing that holds a code.
-            const interp::input_class given(&prhs[3]);
+            const blend::input_class given(&prhs[3]);
             refusal_text message;
             message.add("Input 4 (method code) must be an int32 array with at least one element: it is ");
             given.add_to(message, elements);
@@ -93,7 +93,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
             raise_error("MATLAB:colblend:methodType", message);
         }
     }
-    interp::check_extents(refusals, edges, table, queries);
+    blend::check_extents(refusals, edges, table, queries);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);
     mx_size ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[0]);
     MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
-    const std::int32_t n = interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+    const std::int32_t n = blend::low_count(blend::larger(vector_dims[0], vector_dims[1]));
 
     // Value table: a missing third dimension counts as 1.
     const mx_size table_ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[1]);
@@ -121,7 +121,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
     const bool no_queries = vector_dims[0] == 0 || vector_dims[1] == 0;
     const std::int32_t m =
-        no_queries ? 0 : interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+        no_queries ? 0 : blend::low_count(blend::larger(vector_dims[0], vector_dims[1]));
 
     // The result has the table's shape with m rows.
     table_dims[0] = m;
@@ -133,7 +133,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     const double* xi = MXGETPR(&prhs[2]);
     const void* method_data = *nrhs >= 4 ? static_cast<const void*>(MXGETPR(&prhs[3])) : nullptr;
 
-    if (!interp::edges_monotonic(x, n)) {
+    if (!blend::edges_monotonic(x, n)) {
         raise_error("MATLAB:colblend:monotonicity",
                     "Edge vector must be monotonically non-decreasing");
     }
@@ -141,12 +141,12 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     plhs[0] = MXCREATENUMERICARRAY730(&table_ndims, table_dims, &double_class, &real);
     double* yi = MXGETPR(&plhs[0]);
 
-    const std::int32_t d2 = interp::low_count(table_dims[1]);
-    const std::int32_t d3 = interp::low_count(table_dims[2]);
+    const std::int32_t d2 = blend::low_count(table_dims[1]);
+    const std::int32_t d3 = blend::low_count(table_dims[2]);
 
     // Three inputs mean the search method; otherwise input 4's first int32.
     std::int32_t method = 0;
     if (method_data != nullptr) std::memcpy(&method, method_data, sizeof method);
 
-    interp::blend_columns(n, x, m, d2, d3, y, xi, yi, method);
+    blend::blend_columns(n, x, m, d2, d3, y, xi, yi, method);
 }

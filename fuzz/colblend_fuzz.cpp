@@ -96,7 +96,7 @@ std::vector<double> one_query_rule(const column_call& c, std::int32_t method)
     for (std::int32_t i = 0; i < c.m; ++i) {
         for (std::int64_t col = 0; col < columns; ++col) {
             out[col * c.m + i] =
-                blendtest::one_query(c.x.data(), c.n, c.y.data() + col * c.n, c.xi[i], method);
+                blend::test::one_query(c.x.data(), c.n, c.y.data() + col * c.n, c.xi[i], method);
         }
     }
     return out;
@@ -139,14 +139,14 @@ std::vector<double> gateway_rule(const column_call& c)
 // data and placements whatever method the call asked for.
 void check_kernels(const column_call& c, std::size_t result_offset)
 {
-    for (const interp::kernel_path& path : interp::kernel_paths()) {
-        const interp::forced_kernel_path forced(path);
+    for (const blend::kernel_path& path : blend::kernel_paths()) {
+        const blend::forced_kernel_path forced(path);
         if (!forced.forced()) continue;
         for (const method_code& k : methods) {
             const std::string name = std::string(k.name) + ", " + path.name;
             const std::vector<double> want = one_query_rule(c, k.method);
             guarded_buffer yi(want.size(), result_offset);
-            interp::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(),
+            blend::blend_columns(c.n, c.x_data, c.m, c.d2, c.d3, c.y_data, c.xi_data, yi.values(),
                                   k.method);
             if (!yi.guards_intact()) fail(name + ": kernel wrote outside its result");
             compare(name, want, buffer_value, &yi);

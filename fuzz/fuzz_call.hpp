@@ -68,8 +68,8 @@ constexpr mx_size huge_extents[] = {
 
 inline double special_double(std::uint8_t s)
 {
-    using blendtest::inf;
-    using blendtest::nan;
+    using blend::test::inf;
+    using blend::test::nan;
     constexpr double max = std::numeric_limits<double>::max();
     constexpr double tiny = std::numeric_limits<double>::min();
     constexpr double denorm = std::numeric_limits<double>::denorm_min();
@@ -235,7 +235,7 @@ T element(const subhost::array* a, std::size_t i)
     return v;
 }
 
-using blendtest::same_double;
+using blend::test::same_double;
 
 [[noreturn]] inline void fail(const std::string& what)
 {
@@ -437,7 +437,7 @@ inline bool edges_pass(const std::vector<double>& x, std::int32_t n)
         rising = rising && std::isfinite(x[i]) && x[i] > x[i - 1];
         falling = falling && std::isfinite(x[i]) && x[i] < x[i - 1];
     }
-    const bool passes = interp::edges_monotonic(x.data(), n);
+    const bool passes = blend::edges_monotonic(x.data(), n);
     if ((rising || falling) && std::isfinite(x[0]) && !passes) fail("edge check refuses monotonic edges");
     return passes;
 }

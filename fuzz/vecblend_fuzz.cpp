@@ -118,7 +118,7 @@ std::vector<double> one_query_rule(const vector_call& c, bool uniform)
 {
     std::vector<double> out(static_cast<std::size_t>(c.m));
     for (std::int32_t j = 0; j < c.m; ++j)
-        out[j] = blendtest::one_query(c.x.data(), c.n, c.y.data(), c.xi[j], uniform ? 1 : 0);
+        out[j] = blend::test::one_query(c.x.data(), c.n, c.y.data(), c.xi[j], uniform ? 1 : 0);
     return out;
 }
 
@@ -154,7 +154,7 @@ std::vector<double> gateway_rule(const vector_call& c) { return one_query_rule(c
 // Both kernels of every path this processor runs.
 void check_kernels(const vector_call& c, std::size_t result_offset)
 {
-    for (const interp::kernel_path& path : interp::kernel_paths()) {
+    for (const blend::kernel_path& path : blend::kernel_paths()) {
         if (!path.supported()) continue;
         check_path(std::string("search, ") + path.name, c, false, result_offset,
                    [&](double* yi) { path.search(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });

@@ -12,7 +12,7 @@
 
 namespace {
 
-using blendtest::hex;
+using blend::test::hex;
 
 // The result table sits between two runs of a sentinel NaN, so a write to any
 // element outside rows 1..m and columns 1..C shows, and so does an element
@@ -85,7 +85,7 @@ TEST(BlendColumns, WorkedExample)
     const double expected[9] = {9.5, 15.25, 29.5, 19.5, 25.25, 39.5, 29.5, 35.25, 49.5};
     for (std::int32_t method : {1, 0}) {
         padded_result yi(9);
-        interp::blend_columns(4, line_edges, 3, 3, 1, y.data(), xi, yi.data(), method);
+        blend::blend_columns(4, line_edges, 3, 3, 1, y.data(), xi, yi.data(), method);
         for (std::size_t i = 0; i < 9; ++i) {
             EXPECT_SAME_DOUBLE(yi.at(i), expected[i]) << "method " << method << ", element " << i;
         }
@@ -117,7 +117,7 @@ TEST(BlendColumns, ColumnCounts)
         for (std::int32_t method : {1, 0}) {
             SCOPED_TRACE(::testing::Message() << c.name << ", method " << method);
             padded_result yi(static_cast<std::size_t>(line_m * columns));
-            interp::blend_columns(4, line_edges, line_m, c.d2, c.d3, y.data(), line_queries, yi.data(),
+            blend::blend_columns(4, line_edges, line_m, c.d2, c.d3, y.data(), line_queries, yi.data(),
                                   method);
             for (std::int64_t col = 1; col <= columns; ++col) {
                 for (int i = 0; i < line_m; ++i) {
@@ -141,7 +141,7 @@ TEST(BlendColumns, PairedAndTrailingColumnsRoundAlike)
     const double xi[1] = {1};
     for (std::int32_t method : {1, 0}) {
         padded_result yi(3);
-        interp::blend_columns(2, x, 1, 3, 1, y, xi, yi.data(), method);
+        blend::blend_columns(2, x, 1, 3, 1, y, xi, yi.data(), method);
         for (std::size_t c = 0; c < 3; ++c) {
             EXPECT_SAME_DOUBLE(yi.at(c), 0.25) << "method " << method << ", column " << c + 1;
         }
@@ -174,7 +174,7 @@ TEST(BlendColumns, MethodCodes)
     const double xi[1] = {2};
     for (const method_case& c : method_cases) {
         padded_result yi(1);
-        interp::blend_columns(4, x, 1, 1, 1, y, xi, yi.data(), c.code);
+        blend::blend_columns(4, x, 1, 1, 1, y, xi, yi.data(), c.code);
         EXPECT_SAME_DOUBLE(yi.at(0), c.value) << c.name;
         EXPECT_TRUE(yi.pads_intact()) << c.name;
     }
@@ -204,7 +204,7 @@ TEST(BlendColumns, NoQueriesOrNoColumnsWriteNothing)
     for (const empty_case& c : empty_cases) {
         for (std::int32_t method : {1, 0}) {
             padded_result yi(18);
-            interp::blend_columns(4, line_edges, c.m, c.d2, c.d3, y.data(), line_queries, yi.data(), method);
+            blend::blend_columns(4, line_edges, c.m, c.d2, c.d3, y.data(), line_queries, yi.data(), method);
             EXPECT_TRUE(yi.untouched()) << c.name << ", method " << method;
         }
     }

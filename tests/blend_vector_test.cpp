@@ -33,12 +33,12 @@
 
 namespace {
 
-using blendtest::inf;
-using blendtest::nan;
-using blendtest::one_query;
-using blendtest::placed_doubles;
-using blendtest::same_double;
-using search_plan = interp::search_plan<interp::baseline_lanes>;
+using blend::test::inf;
+using blend::test::nan;
+using blend::test::one_query;
+using blend::test::placed_doubles;
+using blend::test::same_double;
+using search_plan = blend::search_plan<blend::baseline_lanes>;
 
 struct grid_case {
     const char* name;
@@ -105,7 +105,7 @@ constexpr std::size_t offsets[] = {0, 8, 16, 24, 32, 40, 48, 56, 4};
 // Each build of the uniform-grid method. A later build joins by its entry in
 // kernel_paths(); these suites then run on it as well.
 
-class UniformPath : public ::testing::TestWithParam<interp::kernel_path> {
+class UniformPath : public ::testing::TestWithParam<blend::kernel_path> {
 protected:
     void SetUp() override
     {
@@ -115,7 +115,7 @@ protected:
              std::size_t yi_offset)
     {
         const auto n = static_cast<std::int32_t>(g.x.size());
-        const blendtest::doubles_at_page_end x(g.x);
+        const blend::test::doubles_at_page_end x(g.x);
         expect_one_query_results(g, queries, xi_offset, yi_offset, 1,
                                  [&](const double* xi, double* yi, std::int32_t m) {
                                      GetParam().uniform(n, x.data(), m, 1, g.y.data(), xi, yi);
@@ -213,8 +213,8 @@ TEST_P(UniformPath, SpecialQueriesInEveryPlaceGiveTheOneQueryRule)
         for (std::size_t xo : offsets) {
             for (std::int32_t at = 0; at < m; ++at) {
                 placed_doubles probe(static_cast<std::size_t>(m), xo);
-                places_seen.insert(blendtest::handling_of(
-                    interp::plan_schedule(width, probe.data(), probe.data(), m), at));
+                places_seen.insert(blend::test::handling_of(
+                    blend::plan_schedule(width, probe.data(), probe.data(), m), at));
                 for (const special_query& s : special_queries) {
                     std::vector<double> queries = filler;
                     queries[static_cast<std::size_t>(at)] = s.q;
@@ -254,15 +254,15 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
 
 }  // namespace
 
-namespace interp {
+namespace blend {
 // Names the path in gtest's output instead of dumping its bytes.
 void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
-}  // namespace interp
+}  // namespace blend
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(interp::kernel_paths()),
-                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(blend::kernel_paths()),
+                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -284,7 +284,7 @@ protected:
         placed_doubles xi(m, xi_offset);
         placed_doubles yi(m * static_cast<std::size_t>(columns), yi_offset);
         xi.assign(queries);
-        const blendtest::doubles_at_page_end edges(x);
+        const blend::test::doubles_at_page_end edges(x);
         GetParam().search(n, edges.data(), static_cast<std::int32_t>(m), columns, y.data(),
                           xi.data(), yi.data());
         int mismatches = 0;
@@ -347,8 +347,8 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
 {
     // Long enough for brackets to pay: runs of repeats, a repeated last
     // edge, -0 first, falling.
-    std::vector<blendtest::edge_table> tables = blendtest::tricky_edge_tables();
-    blendtest::edge_table runs{"long with runs", {}}, last{"long, last repeated", {}},
+    std::vector<blend::test::edge_table> tables = blend::test::tricky_edge_tables();
+    blend::test::edge_table runs{"long with runs", {}}, last{"long, last repeated", {}},
         zero{"long from -0", {-0.0}}, falling{"long falling", {}};
     for (int i = 0; i < 300; ++i) {
         runs.x.push_back(i - i % 10 / 7);
@@ -357,11 +357,11 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
         falling.x.push_back(300 - 1.5 * i);
     }
     tables.insert(tables.end(), {runs, last, zero, falling});
-    std::set<interp::probe_order> orders_seen;
-    for (const blendtest::edge_table& t : tables) {
+    std::set<blend::probe_order> orders_seen;
+    for (const blend::test::edge_table& t : tables) {
         const auto n = static_cast<std::int32_t>(t.x.size());
-        ASSERT_TRUE(interp::edges_monotonic(t.x.data(), n)) << t.name;
-        const std::vector<double> probes = blendtest::probing_queries(t.x);
+        ASSERT_TRUE(blend::edges_monotonic(t.x.data(), n)) << t.name;
+        const std::vector<double> probes = blend::test::probing_queries(t.x);
         // Few queries, then enough for the bracket table, each probing
         // query in every lane of a group (the count is no multiple of 4).
         for (std::size_t m : {probes.size(), std::size_t{2 * 509}}) {
@@ -378,9 +378,9 @@ TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
     }
     // Every order: the grid on the equally spaced tables, the bracket table on
     // the others where it pays.
-    EXPECT_EQ(orders_seen, (std::set<interp::probe_order>{interp::probe_order::bisection,
-                                                           interp::probe_order::bracketed,
-                                                           interp::probe_order::grid}));
+    EXPECT_EQ(orders_seen, (std::set<blend::probe_order>{blend::probe_order::bisection,
+                                                           blend::probe_order::bracketed,
+                                                           blend::probe_order::grid}));
 }
 
 // Long vectors, with the module's large bracket table and without it: a
@@ -418,17 +418,17 @@ TEST_P(SearchPath, RandomCallsOfEveryKindGiveTheOneQueryRule)
     std::mt19937_64 rng(20261225);
     std::int64_t values = 0;
     for (int call = 0; call < 3000; ++call) {
-        const blendtest::random_call c = blendtest::draw_call(rng, 3000);
+        const blend::test::random_call c = blend::test::draw_call(rng, 3000);
         std::string report;
-        ASSERT_EQ(blendtest::mismatches_in(c, GetParam(), call % 2 == 0 ? 0 : 8, report), 0)
+        ASSERT_EQ(blend::test::mismatches_in(c, GetParam(), call % 2 == 0 ? 0 : 8, report), 0)
             << "call " << call << ":\n" << report;
         values += static_cast<std::int64_t>(c.xi.size()) * c.columns;
     }
     EXPECT_GT(values, 1000000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(interp::kernel_paths()),
-                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(blend::kernel_paths()),
+                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -445,7 +445,7 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
                 for (std::size_t yo : offsets) {
                     expect_one_query_results(
                         g, queries, xo, yo, 0, [&](const double* xi, double* yi, std::int32_t mm) {
-                            interp::blend_vector(n, g.x.data(), mm, g.y.data(), xi, yi, 0);
+                            blend::blend_vector(n, g.x.data(), mm, g.y.data(), xi, yi, 0);
                         });
                 }
             }
@@ -458,7 +458,7 @@ TEST(BlendVector, SearchMethodInEveryPlacementGivesTheOneQueryRule)
 // bracket table and the grid guess all read x.
 TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 {
-    for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
+    for (const blend::test::search_order_case& t : blend::test::search_order_cases) {
         grid_case g{t.name, t.edges(), {}};
         for (std::int32_t i = 0; i < t.n; ++i) g.y.push_back(static_cast<double>((i * 7) % 11) - 4.5);
         ASSERT_EQ(search_plan(g.x.data(), t.n, t.m).order(), t.order) << t.name;
@@ -468,7 +468,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
         for (std::size_t xo : {0, 4}) {
             expect_one_query_results(g, queries, xo, 4, 0,
                                      [&](const double* xi, double* yi, std::int32_t m) {
-                                         interp::blend_vector(t.n, x.data(), m, y.data(), xi, yi, 0);
+                                         blend::blend_vector(t.n, x.data(), m, y.data(), xi, yi, 0);
                                      });
         }
     }
@@ -476,7 +476,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 
 TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
 {
-    const interp::kernel_path& path = interp::selected_kernel_path();
+    const blend::kernel_path& path = blend::selected_kernel_path();
     EXPECT_TRUE(path.supported());
     for (const grid_case& g : grids()) {
         const auto n = static_cast<std::int32_t>(g.x.size());
@@ -484,7 +484,7 @@ TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
         for (std::size_t xo : offsets) {
             expect_one_query_results(g, queries, xo, 0, 1,
                                      [&](const double* xi, double* yi, std::int32_t m) {
-                                         interp::blend_vector(n, g.x.data(), m, g.y.data(), xi, yi, 1);
+                                         blend::blend_vector(n, g.x.data(), m, g.y.data(), xi, yi, 1);
                                      });
         }
     }
@@ -519,7 +519,7 @@ TEST(BlendVector, UnequallySpacedWorkedValues)
         // Four copies, so that the uniform grid also runs them in pairs.
         alignas(16) const double xi[4] = {c.q, c.q, c.q, c.q};
         alignas(16) double yi[4] = {};
-        interp::blend_vector(4, x, 4, y, xi, yi, c.method);
+        blend::blend_vector(4, x, 4, y, xi, yi, c.method);
         for (double v : yi) EXPECT_EQ(v, c.expected) << c.name << ": " << std::hexfloat << v;
     }
 }
@@ -532,7 +532,7 @@ TEST(BlendVector, TwoEdgesUseSegmentOneWithBothMethods)
     const double expected[] = {-1, 2, 15, 1, 3};
     for (std::int32_t method : {0, 1}) {
         alignas(16) double yi[5] = {};
-        interp::blend_vector(2, x, 5, y, xi, yi, method);
+        blend::blend_vector(2, x, 5, y, xi, yi, method);
         for (int j = 0; j < 5; ++j) EXPECT_EQ(yi[j], expected[j]) << "method " << method << ", query " << j + 1;
     }
 }
@@ -547,7 +547,7 @@ TEST(BlendVector, NoQueriesWriteNothing)
             placed_doubles yi(2, 0);
             xi.set(0, 0.5);
             xi.set(1, 1.5);
-            interp::blend_vector(3, x, m, y, xi.data(), yi.data(), method);
+            blend::blend_vector(3, x, m, y, xi.data(), yi.data(), method);
             EXPECT_TRUE(yi.untouched_outside(0)) << "m = " << m << ", method " << method;
         }
     }

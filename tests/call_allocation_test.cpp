@@ -14,16 +14,16 @@
 
 namespace {
 
-using blendtest::inputs;
-using blendtest::module_path;
+using blend::test::inputs;
+using blend::test::module_path;
 using subhost::array;
 
 // Allocations made during one call into mod, the result freed afterwards.
 std::size_t allocations_of(const subhost::module& mod, const inputs& in)
 {
-    blendtest::start_counting();
+    blend::test::start_counting();
     subhost::call_result r = mod.call(in.list());
-    const std::size_t count = blendtest::stop_counting();
+    const std::size_t count = blend::test::stop_counting();
     EXPECT_FALSE(r.raised) << r.error_id;
     subhost::destroy_array(r.output);
     return count;

@@ -9,13 +9,13 @@
 #    function may run on a processor without AVX, where it would die with an
 #    illegal instruction;
 #  - every function that an AVX2 unit (--unit) defines carries "avx2" in its
-#    qualified name (interp::avx2::..., shared/lanes/isa_namespace.hpp), so that no
+#    qualified name (blend::avx2::..., shared/lanes/isa_namespace.hpp), so that no
 #    copy built there can stand in for a routine of another path;
 #  - with --expect-avx2, each module holds AVX2 code at all: the check sees
 #    what it is looking for, and the path is built in;
 #  - AVX-512 code (an EVEX-encoded instruction, byte 62 after any legacy
 #    prefix, or an opmask register %k0-%k7) only in functions whose name
-#    holds "avx512" (interp::avx512::...), which may hold VEX code as well;
+#    holds "avx512" (blend::avx512::...), which may hold VEX code as well;
 #    every function of an AVX-512 unit (--avx512-unit) so named; with
 #    --expect-avx512, each module holds EVEX code in such a function.
 # The files must keep their symbol tables (check before stripping).

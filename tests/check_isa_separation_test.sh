@@ -27,12 +27,12 @@ expect fail 'twice\(double, double\) holds vmulsd' check twice.o
 for insn in 'vmovsd %xmm0, %xmm1, %xmm2' 'vaddsd %xmm0, %xmm1, %xmm2' 'vmulsd %xmm0, %xmm1, %xmm2' \
             'vmovapd %ymm0, %ymm1' 'vaddpd %ymm0, %ymm1, %ymm2'; do
   name=$(printf '%s' "$insn" | tr -c 'a-z0-9' _)
-  object "$name" '' "namespace interp { void find_interval() { __asm__ volatile(\"$insn\"); } }"
-  expect fail "interp::find_interval\\(\\) holds ${insn%% *}.*outside the AVX2 path" check "$name.o"
+  object "$name" '' "namespace blend { void find_interval() { __asm__ volatile(\"$insn\"); } }"
+  expect fail "blend::find_interval\\(\\) holds ${insn%% *}.*outside the AVX2 path" check "$name.o"
 done
 # The same in an avx2 function passes, and is the AVX2 code that
 # --expect-avx2 looks for; without it, --expect-avx2 fails.
-object avx2 '' 'namespace interp { namespace avx2 { void find_interval() { __asm__ volatile("vaddpd %ymm0, %ymm1, %ymm2"); } } }'
+object avx2 '' 'namespace blend { namespace avx2 { void find_interval() { __asm__ volatile("vaddpd %ymm0, %ymm1, %ymm2"); } } }'
 expect pass 'code only in their paths' check --expect-avx2 avx2.o
 object plain '' 'double twice(double a, double b) { return a * b; }'
 expect fail 'no AVX2 code in any avx2 function' check --expect-avx2 plain.o
@@ -47,7 +47,7 @@ for lto_cxx in "$cxx" clang++; do
   command -v "$lto_cxx" >/dev/null 2>&1 || continue
   printf 'double twice(double a, double b) { return a * b; }\n' > "$work/lto.cpp"
   "$lto_cxx" -O2 -flto -c "$work/lto.cpp" -o "$work/lto.o" 2>/dev/null && is_bitcode "$work/lto.o" || continue
-  printf 'namespace interp { namespace avx2 { double twice(double a, double b) { return a * b; } } }\n' > "$work/lto_avx2.cpp"
+  printf 'namespace blend { namespace avx2 { double twice(double a, double b) { return a * b; } } }\n' > "$work/lto_avx2.cpp"
   "$lto_cxx" -O2 -flto -mavx2 -c "$work/lto_avx2.cpp" -o "$work/lto_avx2.o"
   expect fail 'lto.o: defines twice\(double, double\), whose name lacks its instruction set' check --unit lto.o
   expect pass 'code only in their paths' check --unit lto_avx2.o

@@ -18,8 +18,8 @@
 
 namespace {
 
-using blendtest::inputs;
-using blendtest::nan;
+using blend::test::inputs;
+using blend::test::nan;
 using subhost::array;
 using subhost::array_class;
 using subhost::double_array;
@@ -128,7 +128,7 @@ constexpr mx_size two_31 = mx_size{1} << 31;
 // Each test loads nothing new and leaks nothing; the fill byte goes back to 0.
 class ColblendGateway : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { module_ = new subhost::module(blendtest::module_path("colblend")); }
+    static void SetUpTestSuite() { module_ = new subhost::module(blend::test::module_path("colblend")); }
     static void TearDownTestSuite()
     {
         delete module_;
@@ -142,13 +142,13 @@ protected:
         EXPECT_EQ(subhost::live_arrays(), live_at_start_) << "arrays leaked";
     }
 
-    static blendtest::result call(const inputs& in, int nlhs = 1)
+    static blend::test::result call(const inputs& in, int nlhs = 1)
     {
-        return blendtest::result(module_->call(in.list(), nlhs));
+        return blend::test::result(module_->call(in.list(), nlhs));
     }
 
     // A successful call with exactly this result; its guard bytes intact.
-    static void expect_output(const blendtest::result& r, const std::vector<mx_size>& dims,
+    static void expect_output(const blend::test::result& r, const std::vector<mx_size>& dims,
                               const std::vector<double>& values)
     {
         ASSERT_FALSE(r.r.raised) << r.r.error_id << ": " << r.r.error_message;
@@ -164,7 +164,7 @@ protected:
     }
 
     // A call ended by the host error before anything was created.
-    static void expect_error(const blendtest::result& r, const std::string& id)
+    static void expect_error(const blend::test::result& r, const std::string& id)
     {
         ASSERT_TRUE(r.r.raised) << "no error";
         EXPECT_EQ(r.r.error_id, id);
@@ -360,11 +360,11 @@ TEST_F(ColblendGateway, MonotonicityErrorCreatesNothing)
         {3, 2, nan, 0},  // falling into NaN
     };
     for (const std::vector<double>& x : refused) {
-        SCOPED_TRACE(::testing::Message() << "x = " << blendtest::hex_list(x.data(), x.size()));
+        SCOPED_TRACE(::testing::Message() << "x = " << blend::test::hex_list(x.data(), x.size()));
         inputs in;
         in.add(double_row(x)).add(double_array({4, 2, 3}, line_table(6))).add(queries()).add(code(0));
         const std::size_t live = subhost::live_arrays();
-        const blendtest::result r = call(in);
+        const blend::test::result r = call(in);
         expect_error(r, "MATLAB:colblend:monotonicity");
         EXPECT_EQ(r.r.error_message, "Edge vector must be monotonically non-decreasing");
         EXPECT_EQ(subhost::live_arrays(), live);
@@ -389,15 +389,15 @@ TEST_F(ColblendGateway, FallingEdgesAreAccepted)
 // the table.
 TEST_F(ColblendGateway, EdgesEndingAtAnUnreadablePage)
 {
-    for (const blendtest::page_end_case& c : blendtest::page_end_cases()) {
+    for (const blend::test::page_end_case& c : blend::test::page_end_cases()) {
         const mx_size n = static_cast<mx_size>(c.x.size());
         const mx_size m = static_cast<mx_size>(c.queries);
-        const blendtest::doubles_at_page_end x(c.x), y(c.x);
+        const blend::test::doubles_at_page_end x(c.x), y(c.x);
         for (std::int32_t method : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << "colblend" << c.name << ", method " << method);
             inputs in;
-            in.add(blendtest::borrowed_doubles({1, n}, x.data()))
-                .add(blendtest::borrowed_doubles({n, 1}, y.data()))
+            in.add(blend::test::borrowed_doubles({1, n}, x.data()))
+                .add(blend::test::borrowed_doubles({n, 1}, y.data()))
                 .add(double_row(std::vector<double>(c.queries, c.value)))
                 .add(code(method));
             expect_output(call(in), {m, 1}, std::vector<double>(c.queries, c.value));
@@ -616,7 +616,7 @@ TEST_F(ColblendGateway, Refusals)
         inputs in;
         c.make(in);
         const std::size_t live = subhost::live_arrays();
-        const blendtest::result r = call(in, c.outputs);
+        const blend::test::result r = call(in, c.outputs);
         expect_error(r, c.id);
         EXPECT_NE(r.r.error_message.find(c.mentions), std::string::npos) << r.r.error_message;
         // A mention that ends with a full stop ends the message: no hint follows it.
@@ -666,7 +666,7 @@ TEST_F(ColblendGateway, MethodCodeRefusalsNameTheClass)
         inputs in;
         fill(in, {edges(), table(), queries(), c.make()});
         const std::size_t live = subhost::live_arrays();
-        const blendtest::result r = call(in);
+        const blend::test::result r = call(in);
         expect_error(r, "MATLAB:colblend:methodType");
         EXPECT_EQ(r.r.error_message,
                   std::string("Input 4 (method code) must be an int32 array with at least one element: it is ") +
@@ -709,7 +709,7 @@ TEST_F(ColblendGateway, LongDimensionListsAreShortenedInTheMiddle)
         SCOPED_TRACE(c.name);
         inputs in;
         fill(in, {unbacked_double(c.dims, {}), table(), queries(), code(1)});
-        const blendtest::result r = call(in);
+        const blend::test::result r = call(in);
         expect_error(r, "MATLAB:colblend:edgeShape");
         EXPECT_EQ(r.r.error_message, edge_refusal + c.size + ".");
     }
@@ -719,7 +719,7 @@ TEST_F(ColblendGateway, LongDimensionListsAreShortenedInTheMiddle)
     table_dims.back() = 2;
     inputs in;
     fill(in, {edges(), unbacked_double(table_dims, {}), queries()});
-    const blendtest::result r = call(in);
+    const blend::test::result r = call(in);
     expect_error(r, "MATLAB:colblend:tableShape");
     EXPECT_EQ(r.r.error_message,
               "Input 2 (value table) must have at most 3 dimensions and one row per edge: it is "
@@ -760,7 +760,7 @@ TEST_F(ColblendGateway, ExtentsJustBelowTheLimitAreAccepted)
         SCOPED_TRACE(c.name);
         inputs in;
         c.make(in);
-        const blendtest::result r = call(in);
+        const blend::test::result r = call(in);
         expect_error(r, "MATLAB:nomem");
         EXPECT_NE(r.r.error_message.find(std::string(" ") + c.count + " elements"), std::string::npos)
             << r.r.error_message;

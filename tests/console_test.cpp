@@ -42,7 +42,7 @@ TEST(ShowMessage, Table)
         subhost::clear_console();
         // A non-null address even for length 0.
         const char* text = c.text.empty() ? "" : c.text.data();
-        interp::show_message(text, static_cast<mx_textlen>(c.text.size()));
+        blend::show_message(text, static_cast<mx_textlen>(c.text.size()));
         EXPECT_EQ(subhost::console_text(), "\n" + std::string(c.printed)) << c.name;
     }
 }
@@ -50,9 +50,9 @@ TEST(ShowMessage, Table)
 TEST(ShowMessage, NextOutputContinuesOnTheMessageLine)
 {
     subhost::clear_console();
-    interp::show_message(" first ", 7);
+    blend::show_message(" first ", 7);
     MEXPRINTF("more", 4);
-    interp::show_message("second", 6);
+    blend::show_message("second", 6);
     EXPECT_EQ(subhost::console_text(), "\nfirstmore\nsecond");
 }
 

@@ -85,7 +85,7 @@ void free(void* block) { __libc_free(block); }
 
 #endif
 
-namespace blendtest {
+namespace blend::test {
 
 void start_counting()
 {
@@ -99,4 +99,4 @@ std::size_t stop_counting()
     return allocations;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

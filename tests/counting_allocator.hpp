@@ -10,10 +10,10 @@
 
 #include <cstddef>
 
-namespace blendtest {
+namespace blend::test {
 
 void start_counting();
 // The allocations since start_counting().
 std::size_t stop_counting();
 
-}  // namespace blendtest
+}  // namespace blend::test

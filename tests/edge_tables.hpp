@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 struct edge_table {
     const char* name;
@@ -77,4 +77,4 @@ inline std::vector<double> probing_queries(const std::vector<double>& x)
     return q;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

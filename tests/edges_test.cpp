@@ -16,8 +16,8 @@
 
 namespace {
 
-using blendtest::inf;
-using blendtest::nan;
+using blend::test::inf;
+using blend::test::nan;
 
 struct edge_case {
     const char* name;
@@ -60,8 +60,8 @@ constexpr edge_case edge_cases[] = {
 TEST(EdgesMonotonic, Table)
 {
     for (const edge_case& c : edge_cases) {
-        EXPECT_EQ(interp::edges_monotonic(c.x, c.n), c.passes)
-            << c.name << ": x = " << blendtest::hex_list(c.x, static_cast<std::size_t>(c.n));
+        EXPECT_EQ(blend::edges_monotonic(c.x, c.n), c.passes)
+            << c.name << ": x = " << blend::test::hex_list(c.x, static_cast<std::size_t>(c.n));
     }
 }
 
@@ -118,12 +118,12 @@ protected:
                 p.at_start ? page_.begin() + p.offset : page_.end() - p.offset - bytes;
             std::memcpy(at, x.data(), bytes);
             const bool expected = scalar_rule(at, n);
-            const bool actual = interp::edges_monotonic(reinterpret_cast<const double*>(at), n);
+            const bool actual = blend::edges_monotonic(reinterpret_cast<const double*>(at), n);
             if (actual != expected) {
                 return ::testing::AssertionFailure()
                        << what << ", n = " << n << ", " << p.name << ": gives " << actual
                        << ", the rule " << expected
-                       << "; x = " << blendtest::hex_list(x.data(), x.size());
+                       << "; x = " << blend::test::hex_list(x.data(), x.size());
             }
         }
         return ::testing::AssertionSuccess();
@@ -144,7 +144,7 @@ protected:
     }
 
     // One writable page between two that fault on any access.
-    blendtest::guarded_pages page_;
+    blend::test::guarded_pages page_;
 };
 
 constexpr int longest = 200;

@@ -34,9 +34,9 @@
 
 namespace {
 
-using blendtest::inputs;
-using blendtest::module_path;
-using blendtest::result;
+using blend::test::inputs;
+using blend::test::module_path;
+using blend::test::result;
 using subhost::array;
 
 array* unbacked(std::vector<mx_size> dims)
@@ -246,7 +246,7 @@ void expect_valid_call(const subhost::module& mod, const valid_call& v)
     const std::vector<double> got = subhost::values_of(r.r.output);
     ASSERT_EQ(got.size(), v.expected.size()) << v.module;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        if (blendtest::bits_of(got[i]) != blendtest::bits_of(v.expected[i])) {
+        if (blend::test::bits_of(got[i]) != blend::test::bits_of(v.expected[i])) {
             ADD_FAILURE() << v.module << " value " << i << ": "
                           << [&] {
                                  char text[80];

@@ -18,7 +18,7 @@
 #include <limits>
 #include <string>
 
-namespace blendtest {
+namespace blend::test {
 
 inline std::string hex(double v)
 {
@@ -42,7 +42,7 @@ inline ::testing::AssertionResult same_double_format(const char* actual_text, co
                                          << expected_text << " = " << hex(expected);
 }
 
-}  // namespace blendtest
+}  // namespace blend::test
 
 #define EXPECT_SAME_DOUBLE(actual, expected) \
-    EXPECT_PRED_FORMAT2(::blendtest::same_double_format, actual, expected)
+    EXPECT_PRED_FORMAT2(::blend::test::same_double_format, actual, expected)

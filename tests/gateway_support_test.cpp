@@ -62,7 +62,7 @@ TEST(ArrayShape, ElementCountIsExactBelowTwoTo31AndSaturatedFromThere)
         options.backed = 0;
         subhost::array* a = subhost::create_array(c.dims, options);
         const mx_handle handle = subhost::handle_of(a);
-        EXPECT_EQ(interp::array_shape(&handle).elements(), c.elements) << blendtest::dims_text(c.dims);
+        EXPECT_EQ(blend::array_shape(&handle).elements(), c.elements) << blend::test::dims_text(c.dims);
         subhost::destroy_array(a);
     }
 }

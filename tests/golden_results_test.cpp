@@ -29,8 +29,8 @@
 
 namespace {
 
-using blendtest::golden_fixture;
-using blendtest::placed_doubles;
+using blend::test::golden_fixture;
+using blend::test::placed_doubles;
 
 struct golden_table {
     std::vector<golden_fixture> fixtures;
@@ -41,7 +41,7 @@ const golden_table& golden()
 {
     static const golden_table table = [] {
         golden_table t;
-        t.fixtures = blendtest::read_golden_table(t.error);
+        t.fixtures = blend::test::read_golden_table(t.error);
         return t;
     }();
     return table;
@@ -116,14 +116,14 @@ bool matches_golden(const golden_fixture& f, const query_run& r, std::int32_t me
     const std::size_t m = r.xi.size();
     for (std::size_t c = 0; c < columns; ++c) {
         for (std::size_t j = 0; j < m; ++j) {
-            const blendtest::golden_row& row = f.rows[r.rows[j]];
+            const blend::test::golden_row& row = f.rows[r.rows[j]];
             const double expected = method == 1 ? row.uniform[first + c] : row.search[first + c];
             const double got = results(c * m + j);
-            if (!blendtest::same_double(got, expected)) {
+            if (!blend::test::same_double(got, expected)) {
                 ADD_FAILURE() << f.name << ", " << where << ", m = " << m << ", query " << j + 1
-                              << " = " << blendtest::hex(row.q) << ", column " << first + c + 1
-                              << ": got " << blendtest::hex(got) << ", expected "
-                              << blendtest::hex(expected);
+                              << " = " << blend::test::hex(row.q) << ", column " << first + c + 1
+                              << ": got " << blend::test::hex(got) << ", expected "
+                              << blend::test::hex(expected);
                 return false;
             }
         }
@@ -194,7 +194,7 @@ TEST(GoldenTable, ReadsWhole)
 
 // Every build of the kernels that this processor runs (those it lacks are
 // skipped by name), through both kernels' entries.
-class GoldenKernelPath : public ::testing::TestWithParam<interp::kernel_path> {
+class GoldenKernelPath : public ::testing::TestWithParam<blend::kernel_path> {
 protected:
     void SetUp() override
     {
@@ -205,7 +205,7 @@ protected:
     void TearDown() override { forced_.reset(); }
 
 private:
-    std::optional<interp::forced_kernel_path> forced_;
+    std::optional<blend::forced_kernel_path> forced_;
 };
 
 // blend_vector, column by column; method codes 2 and -1 search as 0 does.
@@ -215,7 +215,7 @@ TEST_P(GoldenKernelPath, VectorKernelBothMethods)
         check_vector_kernel(code == 1 ? 1 : 0, [code](std::int32_t n, const double* x,
                                                       std::int32_t m, const double* y,
                                                       const double* xi, double* yi) {
-            interp::blend_vector(n, x, m, y, xi, yi, code);
+            blend::blend_vector(n, x, m, y, xi, yi, code);
         });
     }
 }
@@ -237,7 +237,7 @@ TEST_P(GoldenKernelPath, ColumnKernelBothMethodsBothFoldings)
                 placed_doubles yi(r.xi.size() * f.columns.size(), p.yi);
                 const std::int32_t d2 = second ? columns : 1;
                 const std::int32_t d3 = second ? 1 : columns;
-                interp::blend_columns(n, x.data(), m, d2, d3, y.data(), xi.data(), yi.data(), method);
+                blend::blend_columns(n, x.data(), m, d2, d3, y.data(), xi.data(), yi.data(), method);
                 const std::string where = placement_text(p) + ", d2 = " + std::to_string(d2) +
                                           ", d3 = " + std::to_string(d3) + ", method " +
                                           std::to_string(method);
@@ -251,8 +251,8 @@ TEST_P(GoldenKernelPath, ColumnKernelBothMethodsBothFoldings)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(interp::kernel_paths()),
-                         [](const ::testing::TestParamInfo<interp::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(blend::kernel_paths()),
+                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -265,27 +265,27 @@ constexpr std::size_t array_offsets[] = {0, 8, 4};
 
 class GoldenGateway : public ::testing::Test {
 protected:
-    static blendtest::result call(const subhost::module& mod, const blendtest::inputs& in)
+    static blend::test::result call(const subhost::module& mod, const blend::test::inputs& in)
     {
-        return blendtest::result(mod.call(in.list()));
+        return blend::test::result(mod.call(in.list()));
     }
 };
 
 TEST_F(GoldenGateway, Vecblend)
 {
-    const subhost::module mod(blendtest::module_path("vecblend"));
+    const subhost::module mod(blend::test::module_path("vecblend"));
     for (const golden_fixture& f : golden().fixtures) {
         bool ok = true;
         for (const query_run& r : query_runs(f, gateway_lengths, 2)) {
             for (std::size_t offset : array_offsets) {
                 for (std::size_t c = 0; c < f.columns.size(); ++c) {
                     for (std::int32_t method : {0, 1}) {
-                        blendtest::inputs in;
+                        blend::test::inputs in;
                         in.add(subhost::double_row(f.x, offset))
                             .add(subhost::double_column(f.columns[c], offset))
                             .add(subhost::double_row(r.xi, offset));
                         if (method == 1) in.add(subhost::text_array("equi"));
-                        const blendtest::result out = call(mod, in);
+                        const blend::test::result out = call(mod, in);
                         const std::string where = "vecblend, arrays +" + std::to_string(offset) +
                                                   ", method " + std::to_string(method);
                         ASSERT_FALSE(out.r.raised) << f.name << ", " << where << ": "
@@ -304,7 +304,7 @@ TEST_F(GoldenGateway, Vecblend)
 
 TEST_F(GoldenGateway, Colblend)
 {
-    const subhost::module mod(blendtest::module_path("colblend"));
+    const subhost::module mod(blend::test::module_path("colblend"));
     for (const golden_fixture& f : golden().fixtures) {
         const auto n = static_cast<mx_size>(f.x.size());
         const auto columns = static_cast<mx_size>(f.columns.size());
@@ -313,12 +313,12 @@ TEST_F(GoldenGateway, Colblend)
         for (const query_run& r : query_runs(f, gateway_lengths, 2)) {
             for (std::size_t offset : array_offsets) {
                 for (std::int32_t method : {0, 1}) {
-                    blendtest::inputs in;
+                    blend::test::inputs in;
                     in.add(subhost::double_row(f.x, offset))
                         .add(subhost::double_array({n, 1, columns}, table, offset))
                         .add(subhost::double_column(r.xi, offset))
                         .add(subhost::int32_scalar(method));
-                    const blendtest::result out = call(mod, in);
+                    const blend::test::result out = call(mod, in);
                     const std::string where = "colblend, arrays +" + std::to_string(offset) +
                                               ", method " + std::to_string(method);
                     ASSERT_FALSE(out.r.raised) << f.name << ", " << where << ": " << out.r.error_id
@@ -336,6 +336,6 @@ TEST_F(GoldenGateway, Colblend)
 
 }  // namespace
 
-namespace interp {
+namespace blend {
 void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
-}  // namespace interp
+}  // namespace blend

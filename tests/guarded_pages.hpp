@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 // At least `bytes` of writable pages (one page for 0) between two guard pages.
 class guarded_pages {
@@ -109,4 +109,4 @@ private:
     double* data_ = nullptr;
 };
 
-}  // namespace blendtest
+}  // namespace blend::test

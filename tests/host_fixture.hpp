@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 inline std::string module_path(const std::string& name)
 {
@@ -98,4 +98,4 @@ inline std::uint64_t bits_of(double v)
     return b;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

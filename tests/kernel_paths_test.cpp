@@ -26,7 +26,7 @@
 
 namespace {
 
-using interp::kernel_path;
+using blend::kernel_path;
 
 int uniform_calls = 0;
 int search_calls = 0;
@@ -35,30 +35,30 @@ void counting_uniform(std::int32_t n, const double* x, std::int32_t m, std::int6
                       const double* y, const double* xi, double* yi)
 {
     ++uniform_calls;
-    interp::find_kernel_path("scalar")->uniform(n, x, m, columns, y, xi, yi);
+    blend::find_kernel_path("scalar")->uniform(n, x, m, columns, y, xi, yi);
 }
 
 void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                      const double* y, const double* xi, double* yi)
 {
     ++search_calls;
-    interp::find_kernel_path("scalar")->search(n, x, m, columns, y, xi, yi);
+    blend::find_kernel_path("scalar")->search(n, x, m, columns, y, xi, yi);
 }
 
 TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 {
     const kernel_path* first = nullptr;
-    for (const kernel_path& p : interp::kernel_paths()) {
+    for (const kernel_path& p : blend::kernel_paths()) {
         if (!first && p.supported()) first = &p;
     }
     ASSERT_NE(first, nullptr);
-    const kernel_path& chosen = interp::selected_kernel_path();
+    const kernel_path& chosen = blend::selected_kernel_path();
     EXPECT_EQ(&chosen, first) << chosen.name;
     // The scalar path is always built, last, and runs everywhere.
-    EXPECT_STREQ(interp::kernel_paths().back().name, "scalar");
+    EXPECT_STREQ(blend::kernel_paths().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
-    const char* widest = interp::blend_cpu_has_avx512() ? "AVX512"
-                         : interp::blend_cpu_has_avx2()  ? "AVX2"
+    const char* widest = blend::blend_cpu_has_avx512() ? "AVX512"
+                         : blend::blend_cpu_has_avx2()  ? "AVX2"
                                                          : "SSE2";
     EXPECT_STREQ(chosen.name, widest);
 #endif
@@ -73,10 +73,10 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 // asks the same registers from the compiler's runtime library).
 TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
 {
-    const interp::cpu_features f = interp::blend_cpu_features();
+    const blend::cpu_features f = blend::blend_cpu_features();
     std::printf("feature query: avx2 %s, avx512 %s\n", f.avx2 ? "yes" : "no", f.avx512 ? "yes" : "no");
-    EXPECT_EQ(interp::blend_cpu_has_avx2(), f.avx2);
-    EXPECT_EQ(interp::blend_cpu_has_avx512(), f.avx512);
+    EXPECT_EQ(blend::blend_cpu_has_avx2(), f.avx2);
+    EXPECT_EQ(blend::blend_cpu_has_avx512(), f.avx512);
     EXPECT_TRUE(f.avx2 || !f.avx512) << "AVX-512 without AVX2";
 #if BLEND_GNU_COMPATIBLE && BLEND_X86
     EXPECT_EQ(f.avx2, __builtin_cpu_supports("avx2") != 0);
@@ -99,41 +99,41 @@ TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
 // and its end restores the automatic choice.
 TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
 {
-    const kernel_path counting{"counting", 2, interp::cpu_feature::none, counting_uniform,
+    const kernel_path counting{"counting", 2, blend::cpu_feature::none, counting_uniform,
                                counting_search};
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
     alignas(16) const double xi[] = {0.5, 1.5, 2.5, 4};
     alignas(16) double yi[4] = {};
-    const kernel_path& automatic = interp::selected_kernel_path();
+    const kernel_path& automatic = blend::selected_kernel_path();
     uniform_calls = 0;
     search_calls = 0;
     {
-        const interp::forced_kernel_path forced(counting);
+        const blend::forced_kernel_path forced(counting);
         ASSERT_TRUE(forced.forced());
-        EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+        EXPECT_EQ(&blend::selected_kernel_path(), &counting);
         // One override at a time: a second one forces nothing, and its end
         // leaves the first one forced.
         {
-            const interp::forced_kernel_path second(interp::kernel_paths().back());
+            const blend::forced_kernel_path second(blend::kernel_paths().back());
             EXPECT_FALSE(second.forced());
-            EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+            EXPECT_EQ(&blend::selected_kernel_path(), &counting);
         }
-        EXPECT_EQ(&interp::selected_kernel_path(), &counting);
+        EXPECT_EQ(&blend::selected_kernel_path(), &counting);
 
-        interp::blend_vector(4, x, 4, y, xi, yi, 1);
+        blend::blend_vector(4, x, 4, y, xi, yi, 1);
         EXPECT_EQ(uniform_calls, 1);
         EXPECT_EQ(yi[1], 7.0);
-        interp::blend_vector(4, x, 4, y, xi, yi, 0);
+        blend::blend_vector(4, x, 4, y, xi, yi, 0);
         EXPECT_EQ(search_calls, 1);
-        interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 1);
-        interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 2);
+        blend::blend_columns(4, x, 4, 1, 1, y, xi, yi, 1);
+        blend::blend_columns(4, x, 4, 1, 1, y, xi, yi, 2);
         EXPECT_EQ(uniform_calls, 2);
         EXPECT_EQ(search_calls, 2);
     }
-    EXPECT_EQ(&interp::selected_kernel_path(), &automatic);
-    interp::blend_vector(4, x, 4, y, xi, yi, 1);
-    interp::blend_columns(4, x, 4, 1, 1, y, xi, yi, 0);
+    EXPECT_EQ(&blend::selected_kernel_path(), &automatic);
+    blend::blend_vector(4, x, 4, y, xi, yi, 1);
+    blend::blend_columns(4, x, 4, 1, 1, y, xi, yi, 0);
     EXPECT_EQ(uniform_calls, 2);
     EXPECT_EQ(search_calls, 2);
 }
@@ -142,35 +142,35 @@ TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
 // lacks is refused, as running it would stop the call.
 TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
 {
-    for (const kernel_path& p : interp::kernel_paths()) {
-        EXPECT_EQ(interp::find_kernel_path(p.name), &p);
-        const interp::forced_kernel_path forced(p);
+    for (const kernel_path& p : blend::kernel_paths()) {
+        EXPECT_EQ(blend::find_kernel_path(p.name), &p);
+        const blend::forced_kernel_path forced(p);
         EXPECT_EQ(forced.forced(), p.supported()) << p.name;
         if (forced.forced()) {
-            EXPECT_STREQ(interp::selected_kernel_path().name, p.name);
+            EXPECT_STREQ(blend::selected_kernel_path().name, p.name);
         }
     }
     // Only the whole name finds a path, not its beginning or more.
     for (const char* name : {"none", "SSE", "sc", "AVX", "scalar2", ""}) {
-        EXPECT_EQ(interp::find_kernel_path(name), nullptr) << "'" << name << "'";
+        EXPECT_EQ(blend::find_kernel_path(name), nullptr) << "'" << name << "'";
     }
     // The packed baseline of this processor and no other; with the scalar
     // fallback (asked for, or on a processor without one) nothing else.
-    const bool sse2 = interp::find_kernel_path("SSE2") != nullptr;
-    const bool neon = interp::find_kernel_path("NEON") != nullptr;
+    const bool sse2 = blend::find_kernel_path("SSE2") != nullptr;
+    const bool neon = blend::find_kernel_path("NEON") != nullptr;
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_NE(interp::find_kernel_path("AVX2"), nullptr);
-    EXPECT_NE(interp::find_kernel_path("AVX512"), nullptr);
+    EXPECT_NE(blend::find_kernel_path("AVX2"), nullptr);
+    EXPECT_NE(blend::find_kernel_path("AVX512"), nullptr);
     EXPECT_TRUE(sse2 && !neon);
 #elif defined(BLEND_PACKED_NEON)
     EXPECT_TRUE(neon && !sse2);
-    EXPECT_EQ(interp::find_kernel_path("AVX2"), nullptr);
-    EXPECT_EQ(interp::find_kernel_path("AVX512"), nullptr);
+    EXPECT_EQ(blend::find_kernel_path("AVX2"), nullptr);
+    EXPECT_EQ(blend::find_kernel_path("AVX512"), nullptr);
 #else
     EXPECT_FALSE(sse2 || neon);
-    EXPECT_EQ(interp::kernel_paths().size(), 1u);
+    EXPECT_EQ(blend::kernel_paths().size(), 1u);
 #endif
-    EXPECT_NE(interp::find_kernel_path("scalar"), nullptr);
+    EXPECT_NE(blend::find_kernel_path("scalar"), nullptr);
 }
 
 }  // namespace

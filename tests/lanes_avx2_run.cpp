@@ -9,8 +9,8 @@
 #include "shared/lanes/lanes_avx2.hpp"
 #include "lanes_cases.hpp"
 
-namespace blendtest {
+namespace blend::test {
 
-void run_avx2_lanes(lane_results& r) { run_lanes<interp::avx2_lanes>(r); }
+void run_avx2_lanes(lane_results& r) { run_lanes<blend::avx2_lanes>(r); }
 
-}  // namespace blendtest
+}  // namespace blend::test

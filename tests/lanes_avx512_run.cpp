@@ -8,8 +8,8 @@
 #include "shared/lanes/lanes_avx512.hpp"
 #include "lanes_cases.hpp"
 
-namespace blendtest {
+namespace blend::test {
 
-void run_avx512_lanes(lane_results& r) { run_lanes<interp::avx512_lanes>(r); }
+void run_avx512_lanes(lane_results& r) { run_lanes<blend::avx512_lanes>(r); }
 
-}  // namespace blendtest
+}  // namespace blend::test

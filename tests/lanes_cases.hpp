@@ -14,7 +14,7 @@
 #include <cstring>
 #include <limits>
 
-namespace blendtest {
+namespace blend::test {
 
 struct lane_case {
     const char* name;
@@ -179,4 +179,4 @@ void run_lanes(lane_results& r)
     }
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

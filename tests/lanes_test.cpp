@@ -20,20 +20,20 @@
 #include <memory>
 #include <string>
 
-namespace blendtest {
+namespace blend::test {
 #if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_WIDE_LANES)
 void run_avx2_lanes(lane_results& r);
 void run_avx512_lanes(lane_results& r);
 #endif
-}  // namespace blendtest
+}  // namespace blend::test
 
 namespace {
 
-using blendtest::lane_case;
-using blendtest::lane_cases;
-using blendtest::lane_case_count;
-using blendtest::lane_results;
-using blendtest::max_width;
+using blend::test::lane_case;
+using blend::test::lane_cases;
+using blend::test::lane_case_count;
+using blend::test::lane_results;
+using blend::test::max_width;
 
 double flag(bool b) { return b ? 1.0 : 0.0; }
 
@@ -76,25 +76,25 @@ void check_arithmetic(const lane_results& r)
 
 void check_conversion_and_memory(const lane_results& r)
 {
-    for (int s = 0; s < blendtest::truncated_count; ++s) {
+    for (int s = 0; s < blend::test::truncated_count; ++s) {
         for (int j = 0; j < r.width; ++j) {
-            const double v = blendtest::truncated_values[(s + j) % blendtest::truncated_count];
+            const double v = blend::test::truncated_values[(s + j) % blend::test::truncated_count];
             EXPECT_EQ(r.truncated[s * max_width + j], static_cast<std::int32_t>(v))
-                << "truncate " << blendtest::hex(v) << ", lane " << j;
+                << "truncate " << blend::test::hex(v) << ", lane " << j;
         }
     }
-    for (int s = 0; s < blendtest::lane_index_count; ++s) {
+    for (int s = 0; s < blend::test::lane_index_count; ++s) {
         for (int j = 0; j < r.width; ++j) {
-            const std::int32_t i = blendtest::lane_indices[(s + j) % blendtest::lane_index_count];
+            const std::int32_t i = blend::test::lane_indices[(s + j) % blend::test::lane_index_count];
             const int at = s * max_width + j;
             SCOPED_TRACE("index " + std::to_string(i) + ", lane " + std::to_string(j));
-            EXPECT_SAME_DOUBLE(r.left[at], blendtest::base_value(i));
-            EXPECT_SAME_DOUBLE(r.right[at], blendtest::base_value(i + 1));
-            EXPECT_SAME_DOUBLE(r.left_at[at], blendtest::base_value(i));
-            EXPECT_SAME_DOUBLE(r.right_at[at], blendtest::base_value(i + 1));
-            EXPECT_SAME_DOUBLE(r.first[at], blendtest::base_value(2 * i));
-            EXPECT_SAME_DOUBLE(r.second[at], blendtest::base_value(2 * i + 1));
-            EXPECT_SAME_DOUBLE(r.gathered[at], blendtest::base_value(i));
+            EXPECT_SAME_DOUBLE(r.left[at], blend::test::base_value(i));
+            EXPECT_SAME_DOUBLE(r.right[at], blend::test::base_value(i + 1));
+            EXPECT_SAME_DOUBLE(r.left_at[at], blend::test::base_value(i));
+            EXPECT_SAME_DOUBLE(r.right_at[at], blend::test::base_value(i + 1));
+            EXPECT_SAME_DOUBLE(r.first[at], blend::test::base_value(2 * i));
+            EXPECT_SAME_DOUBLE(r.second[at], blend::test::base_value(2 * i + 1));
+            EXPECT_SAME_DOUBLE(r.gathered[at], blend::test::base_value(i));
         }
     }
 }
@@ -110,35 +110,35 @@ template <class L>
 void check_lane_type()
 {
     const auto r = std::make_unique<lane_results>();
-    blendtest::run_lanes<L>(*r);
+    blend::test::run_lanes<L>(*r);
     check(*r, L::width);
 }
 
-TEST(Lanes, Scalar) { check_lane_type<interp::scalar_lanes>(); }
+TEST(Lanes, Scalar) { check_lane_type<blend::scalar_lanes>(); }
 
 #if defined(BLEND_PACKED_SSE2)
-TEST(Lanes, SSE2) { check_lane_type<interp::sse2_lanes>(); }
+TEST(Lanes, SSE2) { check_lane_type<blend::sse2_lanes>(); }
 #endif
 
 #if defined(BLEND_PACKED_NEON)
-TEST(Lanes, NEON) { check_lane_type<interp::neon_lanes>(); }
+TEST(Lanes, NEON) { check_lane_type<blend::neon_lanes>(); }
 #endif
 
 #if defined(BLEND_PACKED_SSE2) && defined(BLEND_TEST_WIDE_LANES)
 TEST(Lanes, AVX2)
 {
-    if (!interp::blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!blend::blend_cpu_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const auto r = std::make_unique<lane_results>();
-    blendtest::run_avx2_lanes(*r);
+    blend::test::run_avx2_lanes(*r);
     check(*r, 4);
 }
 
 TEST(Lanes, AVX512)
 {
-    if (!interp::blend_cpu_has_avx512())
+    if (!blend::blend_cpu_has_avx512())
         GTEST_SKIP() << "not run: no AVX-512 here (processor or system)";
     const auto r = std::make_unique<lane_results>();
-    blendtest::run_avx512_lanes(*r);
+    blend::test::run_avx512_lanes(*r);
     check(*r, 8);
 }
 #endif

@@ -24,7 +24,7 @@ struct not_a_module {
 TEST(Loader, RefusesWhatIsNoModule)
 {
     const not_a_module cases[] = {
-        {"missing file", blendtest::module_path("no_such_module"), "cannot open module"},
+        {"missing file", blend::test::module_path("no_such_module"), "cannot open module"},
         {"library without a gateway", BLEND_LIBMX_FILE, "has no MEXFUNCTION"},
     };
     for (const not_a_module& c : cases) {
@@ -41,8 +41,8 @@ TEST(Loader, RefusesWhatIsNoModule)
 // The probe module creates its result and then raises.
 TEST(Loader, CountsWhatARaisingCallCreatedAndFreesIt)
 {
-    const subhost::module probe(blendtest::module_path("alloc_probe"));
-    blendtest::inputs in;
+    const subhost::module probe(blend::test::module_path("alloc_probe"));
+    blend::test::inputs in;
     in.add(subhost::double_row({1})).add(subhost::double_row({2}));
     const std::size_t live_before = subhost::live_arrays();
     const subhost::call_result r = probe.call(in.list());

@@ -29,13 +29,13 @@
 
 namespace {
 
-using L = interp::baseline_lanes;
-using plan_type = interp::search_plan<L>;
-using interp::find_interval;
-using interp::probe_order;
-using blendtest::doubles_at_page_end;
-using blendtest::inf;
-using blendtest::nan;
+using L = blend::baseline_lanes;
+using plan_type = blend::search_plan<L>;
+using blend::find_interval;
+using blend::probe_order;
+using blend::test::doubles_at_page_end;
+using blend::test::inf;
+using blend::test::nan;
 
 std::string show(const std::vector<double>& v)
 {
@@ -56,10 +56,10 @@ bool has_nan(const std::vector<double>& x)
 }
 
 // A plan with the bisection's probes: one query never pays for a table.
-interp::bisection_locator bisection_of(const plan_type& plan)
+blend::bisection_locator bisection_of(const plan_type& plan)
 {
     EXPECT_EQ(plan.order(), probe_order::bisection);
-    return interp::bisection_locator(plan);
+    return blend::bisection_locator(plan);
 }
 
 // Batches of B through the bisection, putting each query in every lane in
@@ -71,7 +71,7 @@ int compare_bisection(const double* x, const std::vector<double>& xv,
 {
     const std::int32_t n = static_cast<std::int32_t>(xv.size());
     const plan_type plan(x, n, 1);
-    const interp::bisection_locator locator = bisection_of(plan);
+    const blend::bisection_locator locator = bisection_of(plan);
     const std::size_t m = queries.size();
     int mismatches = 0;
     for (std::size_t start = 0; start < m; ++start) {
@@ -97,13 +97,13 @@ struct bracket_plan {
     const double* x;
     std::int32_t n;
     std::vector<double> storage;
-    interp::bracket_index index;
+    blend::bracket_index index;
     bool usable = false;
 
     bracket_plan(const double* edges, std::int32_t count, std::int32_t buckets)
         : x(edges), n(count), storage(2 * (std::size_t(buckets) + 1))
     {
-        const bool rising = interp::read_element(x, 0) < interp::read_element(x, n - 1);
+        const bool rising = blend::read_element(x, 0) < blend::read_element(x, n - 1);
         const std::uint32_t widest = index.fill(x, n, rising, buckets, storage.data());
         usable = widest != 0;
         if (usable) index.open_windows(widest);
@@ -112,28 +112,28 @@ struct bracket_plan {
 
     const double* edges() const { return x; }
     std::int32_t edge_count() const { return n; }
-    double last() const { return interp::read_element(x, n - 1); }
-    const interp::bracket_index& brackets() const { return index; }
+    double last() const { return blend::read_element(x, n - 1); }
+    const blend::bracket_index& brackets() const { return index; }
 };
 
 // What a grid locator is built from: the edges and their checked grid.
 struct grid_plan {
     const double* x;
     std::int32_t n;
-    interp::grid_guess grid_index;
+    blend::grid_guess grid_index;
     std::uint32_t places;
 
     grid_plan(const double* edges, std::int32_t count) : x(edges), n(count)
     {
-        const bool rising = interp::read_element(x, 0) < interp::read_element(x, n - 1);
+        const bool rising = blend::read_element(x, 0) < blend::read_element(x, n - 1);
         places = grid_index.check(x, n, rising);
     }
     grid_plan(const grid_plan&) = delete;
 
     const double* edges() const { return x; }
     std::int32_t edge_count() const { return n; }
-    double last() const { return interp::read_element(x, n - 1); }
-    const interp::grid_guess& grid() const { return grid_index; }
+    double last() const { return blend::read_element(x, n - 1); }
+    const blend::grid_guess& grid() const { return grid_index; }
 };
 
 // Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
@@ -147,16 +147,16 @@ bool scale_usable(const std::vector<double>& x, std::int32_t buckets)
 
 // Every query through a bracket locator, in each lane of a group and in the
 // queries a block leaves over, against the one-query rule's segment.
-template <bool Rising, template <class, bool> class Window = interp::bracket_reader, class Plan>
+template <bool Rising, template <class, bool> class Window = blend::bracket_reader, class Plan>
 int compare_brackets_in(const Plan& plan, const std::vector<double>& xv,
                         const std::vector<double>& queries, const std::string& what)
 {
-    const interp::bracket_locator<L, Rising, Window<L, Rising>> locator(plan);
+    const blend::bracket_locator<L, Rising, Window<L, Rising>> locator(plan);
     const std::int32_t n = plan.n;
     const std::size_t m = queries.size();
     int mismatches = 0;
     const auto expect = [&](std::int32_t left, double q, const char* where) {
-        const std::int32_t expected = interp::search_segment(xv.data(), n, q) - 1;
+        const std::int32_t expected = blend::search_segment(xv.data(), n, q) - 1;
         if (left != expected && mismatches++ == 0) {
             ADD_FAILURE() << what << " " << where
                           << " x=" << show(xv) << " q=" << show({q}) << ": left edge " << left
@@ -184,11 +184,11 @@ int compare_grid(const double* x, const std::vector<double>& xv, const std::vect
     const grid_plan plan(x, std::int32_t(xv.size()));
     if (plan.places == 0) return 0;
     EXPECT_GE(plan.places, 2u);
-    EXPECT_LE(plan.places, interp::tuning::grid_places);
+    EXPECT_LE(plan.places, blend::tuning::grid_places);
     const std::string what = "grid (" + std::to_string(plan.places) + " places)";
     return xv.front() < xv.back()
-               ? compare_brackets_in<true, interp::grid_reader>(plan, xv, queries, what)
-               : compare_brackets_in<false, interp::grid_reader>(plan, xv, queries, what);
+               ? compare_brackets_in<true, blend::grid_reader>(plan, xv, queries, what)
+               : compare_brackets_in<false, blend::grid_reader>(plan, xv, queries, what);
 }
 
 // The bracket locators of each bucket count a table can take, and the grid's.
@@ -213,11 +213,11 @@ int compare_all(const std::vector<double>& x, const std::vector<double>& queries
     const doubles_at_page_end edges(x);
     return compare_bisection<1>(edges.data(), x, queries) +
            compare_bisection<3>(edges.data(), x, queries) +
-           compare_bisection<interp::tuning::bisection_batch>(edges.data(), x, queries) +
+           compare_bisection<blend::tuning::bisection_batch>(edges.data(), x, queries) +
            compare_brackets(edges.data(), x, queries);
 }
 
-using blendtest::probing_queries;
+using blend::test::probing_queries;
 
 // The pass that licenses the brackets sees a NaN wherever it is, in the
 // packed part of the loop or in its tail, and of either sign.
@@ -226,11 +226,11 @@ TEST(SearchPlan, NanPassFindsEveryPlace)
     for (int n = 1; n <= 11; ++n) {
         std::vector<double> x(n);
         for (int i = 0; i < n; ++i) x[i] = i;
-        EXPECT_TRUE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n;
+        EXPECT_TRUE(blend::edges_free_of_nan(x.data(), n)) << "n=" << n;
         for (int at = 0; at < n; ++at) {
             for (double bad : {nan, -nan}) {
                 x[at] = bad;
-                EXPECT_FALSE(interp::edges_free_of_nan(x.data(), n)) << "n=" << n << " at " << at;
+                EXPECT_FALSE(blend::edges_free_of_nan(x.data(), n)) << "n=" << n << " at " << at;
             }
             x[at] = at;
         }
@@ -353,9 +353,9 @@ TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
 
 TEST(Locators, MatchFindIntervalOnTrickyTables)
 {
-    for (const blendtest::edge_table& c : blendtest::tricky_edge_tables()) {
+    for (const blend::test::edge_table& c : blend::test::tricky_edge_tables()) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(interp::edges_monotonic(c.x.data(), std::int32_t(c.x.size()))) << c.name;
+        ASSERT_TRUE(blend::edges_monotonic(c.x.data(), std::int32_t(c.x.size()))) << c.name;
         EXPECT_EQ(compare_all(c.x, probing_queries(c.x)), 0) << c.name;
     }
 }
@@ -365,26 +365,26 @@ TEST(Locators, MatchFindIntervalOnTrickyTables)
 // checks alignment) and find the same positions.
 TEST(Locators, EdgesFourBytesOff)
 {
-    const blendtest::edge_table cases[] = {
+    const blend::test::edge_table cases[] = {
         {"rising, packed pass and tail", {0, 1, 5, 6, 7, 9, 10}},
         {"falling", {9, 7, 6, 5, 1, 0}},
         {"repeated", {0, 1, 1, 2, 2, 3}},
         {"NaN inside", {0, 1, nan, 3, 4}},
     };
-    for (const blendtest::edge_table& c : cases) {
+    for (const blend::test::edge_table& c : cases) {
         SCOPED_TRACE(c.name);
         const std::int32_t n = std::int32_t(c.x.size());
-        const blendtest::placed_doubles x(c.x, 4);
-        EXPECT_EQ(interp::edges_free_of_nan(x.data(), n), !has_nan(c.x));
+        const blend::test::placed_doubles x(c.x, 4);
+        EXPECT_EQ(blend::edges_free_of_nan(x.data(), n), !has_nan(c.x));
         const std::vector<double> queries = probing_queries(c.x);
         EXPECT_EQ(compare_bisection<8>(x.data(), c.x, queries) +
                       compare_bisection<3>(x.data(), c.x, queries) +
                       compare_brackets(x.data(), c.x, queries),
                   0);
         const plan_type plan(x.data(), n, 1);
-        const interp::bisection_locator locator(plan);
+        const blend::bisection_locator locator(plan);
         for (double q : queries) {
-            EXPECT_EQ(locator.segment(q), interp::search_segment(c.x.data(), n, q)) << show({q});
+            EXPECT_EQ(locator.segment(q), blend::search_segment(c.x.data(), n, q)) << show({q});
         }
     }
 }
@@ -404,7 +404,7 @@ TEST(Locators, MatchFindIntervalOnEverySmallTable)
         std::vector<double> x(n);
         for (;;) {
             for (int i = 0; i < n; ++i) x[i] = alphabet[digit[i]];
-            if (interp::edges_monotonic(x.data(), n)) {
+            if (blend::edges_monotonic(x.data(), n)) {
                 ++tables;
                 const doubles_at_page_end edges(x);
                 ASSERT_EQ(compare_bisection<4>(edges.data(), x, queries) +
@@ -462,7 +462,7 @@ TEST(Locators, MatchFindIntervalOnRandomData)
             for (int k = 0; k < 3; ++k) x[rng() % n] = nan;
         }
         if (x[1] == x[0]) x[1] = x[0] + 1;
-        ASSERT_TRUE(interp::edges_monotonic(x.data(), n)) << "round " << round;
+        ASSERT_TRUE(blend::edges_monotonic(x.data(), n)) << "round " << round;
         const double lo = std::min(x.front(), x[n - 2]) - 1;
         const double hi = std::max(x.front(), x[n - 2]) + 1;
         std::vector<double> q(512);

@@ -36,9 +36,9 @@
 
 namespace {
 
-using blendtest::inputs;
-using blendtest::nan;
-using blendtest::result;
+using blend::test::inputs;
+using blend::test::nan;
+using blend::test::result;
 
 constexpr std::int32_t longest = 0x7fffffff;  // 2^31 - 1
 constexpr std::size_t edge_bytes = std::size_t(longest) * sizeof(double);
@@ -136,16 +136,16 @@ zero_edges* LongestEdgeVector::edges_ = nullptr;
 // reached the last edge and stopped there.
 TEST_F(LongestEdgeVector, EdgeCheckReadsToTheLastEdge)
 {
-    EXPECT_TRUE(interp::edges_monotonic(edges_->x(), longest)) << "rising, repeats after the first pair";
+    EXPECT_TRUE(blend::edges_monotonic(edges_->x(), longest)) << "rising, repeats after the first pair";
     edges_->set(longest, -1.0);
-    EXPECT_FALSE(interp::edges_monotonic(edges_->x(), longest)) << "the last difference is negative";
+    EXPECT_FALSE(blend::edges_monotonic(edges_->x(), longest)) << "the last difference is negative";
 }
 
 TEST_F(LongestEdgeVector, NaNPassReadsToTheLastEdge)
 {
-    EXPECT_TRUE(interp::edges_free_of_nan(edges_->x(), longest));
+    EXPECT_TRUE(blend::edges_free_of_nan(edges_->x(), longest));
     edges_->set(longest, nan);
-    EXPECT_FALSE(interp::edges_free_of_nan(edges_->x(), longest)) << "x(n) is NaN";
+    EXPECT_FALSE(blend::edges_free_of_nan(edges_->x(), longest)) << "x(n) is NaN";
 }
 
 // The values are the edges themselves: -1 at edge 1, 0 everywhere after.
@@ -165,7 +165,7 @@ void expect_values(const result& r, const std::string& name)
 
 TEST_F(LongestEdgeVector, Colblend)
 {
-    const subhost::module colblend(blendtest::module_path("colblend"));
+    const subhost::module colblend(blend::test::module_path("colblend"));
     for (std::int32_t method : {0, 1}) {
         inputs in;
         in.add(borrowed(true)).add(borrowed(false)).add(subhost::double_column(queries));
@@ -184,7 +184,7 @@ TEST_F(LongestEdgeVector, Colblend)
 
 TEST_F(LongestEdgeVector, Vecblend)
 {
-    const subhost::module vecblend(blendtest::module_path("vecblend"));
+    const subhost::module vecblend(blend::test::module_path("vecblend"));
     for (const char* method : {"", "equi"}) {
         inputs in;
         in.add(borrowed(false)).add(borrowed(true)).add(subhost::double_row(queries));

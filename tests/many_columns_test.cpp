@@ -29,9 +29,9 @@
 
 namespace {
 
-using blendtest::inf;
-using blendtest::nan;
-using blendtest::same_double;
+using blend::test::inf;
+using blend::test::nan;
+using blend::test::same_double;
 
 std::uint64_t bits(double v)
 {
@@ -45,15 +45,15 @@ double expected_value(const std::vector<double>& x, const std::vector<double>& y
                       int method)
 {
     const std::int32_t n = std::int32_t(x.size());
-    return blendtest::one_query(x.data(), n, y.data() + std::size_t(c) * n, q, method);
+    return blend::test::one_query(x.data(), n, y.data() + std::size_t(c) * n, q, method);
 }
 
 // Runs `check` once on every path this processor supports, forced.
 template <class Check>
 void on_every_path(Check&& check)
 {
-    for (const interp::kernel_path& path : interp::kernel_paths()) {
-        const interp::forced_kernel_path forced(path);
+    for (const blend::kernel_path& path : blend::kernel_paths()) {
+        const blend::forced_kernel_path forced(path);
         if (!forced.forced()) continue;
         SCOPED_TRACE(path.name);
         check();
@@ -80,7 +80,7 @@ TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
     const double specials[] = {nan, inf, -inf, 0.0, 1.0, 2.0, 1e300, -1e300, 3e9, -0.0};
     // Every count up to a few search batches, and either side of one and
     // two blocks of queries.
-    constexpr int B = interp::tuning::bisection_batch;
+    constexpr int B = blend::tuning::bisection_batch;
     std::vector<int> query_counts;
     for (int m = 0; m <= 3 * B + 3; ++m) query_counts.push_back(m);
     for (int m : {127, 128, 129, 255, 256, 257}) query_counts.push_back(m);
@@ -99,7 +99,7 @@ TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
                         // Guards on both sides of the result table.
                         const std::size_t cells = std::size_t(m) * columns;
                         std::vector<double> out(cells + 2, -123.0);
-                        interp::blend_columns(n, e.x.data(), m, columns, 1, y.data(), xi.data(),
+                        blend::blend_columns(n, e.x.data(), m, columns, 1, y.data(), xi.data(),
                                               out.data() + 1, method);
                         ASSERT_EQ(bits(out.front()), bits(-123.0)) << e.name;
                         ASSERT_EQ(bits(out.back()), bits(-123.0)) << e.name;
@@ -137,7 +137,7 @@ TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
         // the other end, -27021597764222972.
         const double example[] = {0, 0, 3, 0, 0, 0, 3, 0};
         double out[2];
-        interp::blend_columns(4, x.data(), 1, 2, 1, example, far, out, 0);
+        blend::blend_columns(4, x.data(), 1, 2, 1, example, far, out, 0);
         EXPECT_EQ(out[0], -27021597764222976.0);
         EXPECT_EQ(out[1], -27021597764222976.0);
         for (int method : {0, 1}) {
@@ -146,7 +146,7 @@ TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
                     std::vector<double> xi(m);
                     for (int i = 0; i < m; ++i) xi[i] = far[(i + m) % 5];
                     std::vector<double> result(std::size_t(m) * columns);
-                    interp::blend_columns(4, x.data(), m, columns, 1, y.data(), xi.data(), result.data(),
+                    blend::blend_columns(4, x.data(), m, columns, 1, y.data(), xi.data(), result.data(),
                                           method);
                     for (int c = 0; c < columns; ++c) {
                         for (int i = 0; i < m; ++i) {
@@ -169,13 +169,13 @@ TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
 // queries after the last batch, and in each probe order a call can choose.
 TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
 {
-    using blendtest::placed_doubles;
+    using blend::test::placed_doubles;
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     on_every_path([&] {
-        for (const blendtest::search_order_case& t : blendtest::search_order_cases) {
+        for (const blend::test::search_order_case& t : blend::test::search_order_cases) {
             const std::vector<double> x = t.edges();
-            ASSERT_EQ(interp::search_plan<interp::baseline_lanes>(x.data(), t.n, t.m).order(), t.order)
+            ASSERT_EQ(blend::search_plan<blend::baseline_lanes>(x.data(), t.n, t.m).order(), t.order)
                 << t.name;
             const double lo = x.front() - 1;
             const double span = x.back() - x.front() + 2;
@@ -190,7 +190,7 @@ TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
                 for (int method : {0, 1}) {
                     const std::size_t cells = std::size_t(t.m) * columns;
                     placed_doubles out(cells, 4);
-                    interp::blend_columns(t.n, px.data(), t.m, columns, 1, py.data(), pxi.data(),
+                    blend::blend_columns(t.n, px.data(), t.m, columns, 1, py.data(), pxi.data(),
                                           out.data(), method);
                     EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
                     for (int c = 0; c < columns; ++c) {
@@ -219,7 +219,7 @@ TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
 // columns (the sanitizer build sees a write past the pair table).
 TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
 {
-    using blendtest::placed_doubles;
+    using blend::test::placed_doubles;
     struct table_case {
         const char* name;
         std::int32_t n;
@@ -227,7 +227,7 @@ TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
         bool falling;
         bool nan_edge;  // a NaN edge sends the search to bisection
     };
-    const std::int32_t capacity_n = std::int32_t(interp::pair_table::capacity / (2 * 16)) + 1;
+    const std::int32_t capacity_n = std::int32_t(blend::pair_table::capacity / (2 * 16)) + 1;
     const table_case cases[] = {
         {"rising, 8 columns", 1000, 8, false, false},
         {"falling, 5 columns", 1200, 5, true, false},
@@ -259,12 +259,12 @@ TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
                 const placed_doubles pxi(*xi, 4);
                 for (bool held : {false, true}) {
                     // A table held elsewhere, as by a call in another thread.
-                    interp::pair_table* lease = held ? interp::lease_pair_table() : nullptr;
+                    blend::pair_table* lease = held ? blend::lease_pair_table() : nullptr;
                     ASSERT_EQ(held, lease != nullptr);
                     for (int method : {0, 1}) {
                         const std::size_t cells = std::size_t(m) * t.columns;
                         placed_doubles out(cells, 4);
-                        interp::blend_columns(t.n, px.data(), m, t.columns, 1, py.data(),
+                        blend::blend_columns(t.n, px.data(), m, t.columns, 1, py.data(),
                                               pxi.data(), out.data(), method);
                         EXPECT_TRUE(out.untouched_outside(cells)) << t.name;
                         for (int c = 0; c < t.columns; ++c) {
@@ -280,13 +280,13 @@ TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
                             }
                         }
                     }
-                    if (lease) interp::return_pair_table();
+                    if (lease) blend::return_pair_table();
                 }
             }
             // Every call has handed the table back.
-            interp::pair_table* after = interp::lease_pair_table();
+            blend::pair_table* after = blend::lease_pair_table();
             EXPECT_NE(after, nullptr) << t.name;
-            if (after) interp::return_pair_table();
+            if (after) blend::return_pair_table();
         }
     });
 }
@@ -295,7 +295,7 @@ TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
 // its n - 1 segments fit: 2 * (n - 1) * columns values, up to the capacity.
 TEST(ManyColumns, PairingIsChosenUpToThePairTablesCapacity)
 {
-    constexpr std::int64_t capacity = interp::pair_table::capacity;
+    constexpr std::int64_t capacity = blend::pair_table::capacity;
     struct capacity_case {
         const char* name;
         std::int64_t columns;
@@ -311,13 +311,13 @@ TEST(ManyColumns, PairingIsChosenUpToThePairTablesCapacity)
         ASSERT_GT(2 * last_n * c.columns, capacity) << c.name;
         // Queries enough to pay for the pairs of either table.
         const std::int32_t m = static_cast<std::int32_t>((last_n + 1) * c.columns);
-        EXPECT_TRUE(interp::worth_pairing(last_n, m, c.columns)) << c.name;
-        EXPECT_FALSE(interp::worth_pairing(last_n + 1, m, c.columns)) << c.name;
+        EXPECT_TRUE(blend::worth_pairing(last_n, m, c.columns)) << c.name;
+        EXPECT_FALSE(blend::worth_pairing(last_n + 1, m, c.columns)) << c.name;
     }
     // Below the first-level cache, or with too few queries, never.
-    EXPECT_FALSE(interp::worth_pairing(256, 1 << 20, 16));
-    EXPECT_FALSE(interp::worth_pairing(1000, 1000 * 16 / 4 - 1, 16));
-    EXPECT_TRUE(interp::worth_pairing(1000, 1000 * 16 / 4, 16));
+    EXPECT_FALSE(blend::worth_pairing(256, 1 << 20, 16));
+    EXPECT_FALSE(blend::worth_pairing(1000, 1000 * 16 / 4 - 1, 16));
+    EXPECT_TRUE(blend::worth_pairing(1000, 1000 * 16 / 4, 16));
 }
 
 }  // namespace

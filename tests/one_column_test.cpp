@@ -20,10 +20,10 @@
 
 namespace {
 
-using blendtest::handling_planned;
-using blendtest::placed_doubles;
+using blend::test::handling_planned;
+using blend::test::placed_doubles;
 
-struct recording_lanes : interp::baseline_lanes {
+struct recording_lanes : blend::baseline_lanes {
     struct store_record {
         const double* at;
         bool aligned;
@@ -34,17 +34,17 @@ struct recording_lanes : interp::baseline_lanes {
     static vec load_aligned(const double* p)
     {
         loads.push_back(p);
-        return interp::baseline_lanes::load_aligned(p);
+        return blend::baseline_lanes::load_aligned(p);
     }
     static void store_aligned(double* p, vec v)
     {
         stores.push_back({p, true});
-        interp::baseline_lanes::store_aligned(p, v);
+        blend::baseline_lanes::store_aligned(p, v);
     }
     static void store_lanes(double* p, vec v)
     {
         stores.push_back({p, false});
-        interp::baseline_lanes::store_lanes(p, v);
+        blend::baseline_lanes::store_lanes(p, v);
     }
 };
 
@@ -104,13 +104,13 @@ TEST(OneColumn, TwoLaneSchedulesAsTheKernelRunsThem)
         placed_doubles yi(static_cast<std::size_t>(c.m), 0);
         for (std::int32_t j = 0; j < c.m; ++j) xi.set(static_cast<std::size_t>(j), 0.25 * j);
 
-        const interp::query_schedule plan = interp::plan_schedule(2, xi.data(), yi.data(), c.m);
+        const blend::query_schedule plan = blend::plan_schedule(2, xi.data(), yi.data(), c.m);
         EXPECT_EQ(plan.grouped ? plan.lead : -1, c.lead) << c.name;
         EXPECT_EQ(handling_planned(plan, c.m), c.handling) << c.name;
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::interpolate<recording_lanes, interp::kernel_method::uniform>(4, x, c.m, 1, y,
+        blend::interpolate<recording_lanes, blend::kernel_method::uniform>(4, x, c.m, 1, y,
                                                                              xi.data(), yi.data());
         EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
         for (const double* p : recording_lanes::loads) {
@@ -153,11 +153,11 @@ TEST(OneColumn, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
         placed_doubles xi(m, c.xi_offset);
         placed_doubles yi(m, c.yi_offset);
         for (std::int32_t j = 0; j < m; ++j) xi.set(static_cast<std::size_t>(j), 0.3 * j);
-        EXPECT_EQ(interp::plan_schedule(2, xi.data(), yi.data(), m).aligned_store, c.aligned) << c.name;
+        EXPECT_EQ(blend::plan_schedule(2, xi.data(), yi.data(), m).aligned_store, c.aligned) << c.name;
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        interp::interpolate<recording_lanes, interp::kernel_method::uniform>(4, x, m, 1, y,
+        blend::interpolate<recording_lanes, blend::kernel_method::uniform>(4, x, m, 1, y,
                                                                              xi.data(), yi.data());
         ASSERT_EQ(recording_lanes::stores.size(), 4u) << c.name;
         for (const auto& s : recording_lanes::stores) {
@@ -201,7 +201,7 @@ TEST(OneColumn, FourLanesAlignOnThirtyTwoBytes)
     for (const wide_schedule& c : wide_schedules) {
         placed_doubles xi(static_cast<std::size_t>(c.m), c.xi_offset);
         placed_doubles yi(static_cast<std::size_t>(c.m), c.yi_offset);
-        const interp::query_schedule s = interp::plan_schedule(4, xi.data(), yi.data(), c.m);
+        const blend::query_schedule s = blend::plan_schedule(4, xi.data(), yi.data(), c.m);
         EXPECT_EQ(handling_planned(s, c.m), c.handling) << c.name;
         EXPECT_EQ(s.grouped && s.aligned_store, c.aligned_store) << c.name;
     }

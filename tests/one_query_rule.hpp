@@ -16,7 +16,7 @@
 #include <limits>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -26,7 +26,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 inline std::int32_t one_query_segment(const double* x, std::int32_t n, double q,
                                       std::int32_t method)
 {
-    return method == 1 ? interp::uniform_grid(x, n).segment(q) : interp::search_segment(x, n, q);
+    return method == 1 ? blend::uniform_grid(x, n).segment(q) : blend::search_segment(x, n, q);
 }
 
 // The value of column y (n values) at query q.
@@ -34,7 +34,7 @@ inline double one_query(const double* x, std::int32_t n, const double* y, double
                         std::int32_t method)
 {
     const std::int32_t k = one_query_segment(x, n, q, method);
-    return interp::blend(y[k - 1], y[k], interp::segment_weight(x, k, q));
+    return blend::blend(y[k - 1], y[k], blend::segment_weight(x, k, q));
 }
 
 inline double one_query(const std::vector<double>& x, const std::vector<double>& y, double q,
@@ -53,4 +53,4 @@ inline bool same_double(double a, double b)
     return ba == bb;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

@@ -12,10 +12,10 @@
 
 namespace {
 
-using blendtest::hex;
-using blendtest::hex_list;
-using blendtest::inf;
-using blendtest::nan;
+using blend::test::hex;
+using blend::test::hex_list;
+using blend::test::inf;
+using blend::test::nan;
 
 // find_interval: the position before the clamp.
 
@@ -69,7 +69,7 @@ constexpr position_case position_cases[] = {
 TEST(FindInterval, Table)
 {
     for (const position_case& c : position_cases) {
-        EXPECT_EQ(interp::find_interval(c.x, c.n, c.q), c.position)
+        EXPECT_EQ(blend::find_interval(c.x, c.n, c.q), c.position)
             << c.name << ": x = " << hex_list(c.x, c.n) << ", q = " << hex(c.q);
     }
 }
@@ -126,7 +126,7 @@ TEST(UniformSegment, Table)
 {
     for (const grid_case& c : grid_cases) {
         const double x[2] = {c.x1, c.x2};
-        const interp::uniform_grid grid(x, c.n);
+        const blend::uniform_grid grid(x, c.n);
         EXPECT_EQ(grid.segment(c.q), c.segment)
             << c.name << ": n = " << c.n << ", x(1..2) = " << hex_list(x, 2) << ", q = " << hex(c.q);
     }
@@ -211,12 +211,12 @@ TEST(SegmentAndBlend, Table)
     for (const blend_case& c : blend_cases) {
         SCOPED_TRACE(::testing::Message() << c.name << ": x = " << hex_list(c.x, c.n)
                                           << ", y = " << hex_list(c.y, c.n) << ", q = " << hex(c.q));
-        const int k = c.how == search ? interp::search_segment(c.x, c.n, c.q)
-                                      : interp::uniform_grid(c.x, c.n).segment(c.q);
+        const int k = c.how == search ? blend::search_segment(c.x, c.n, c.q)
+                                      : blend::uniform_grid(c.x, c.n).segment(c.q);
         ASSERT_EQ(k, c.segment);
-        const double w = interp::segment_weight(c.x, k, c.q);
+        const double w = blend::segment_weight(c.x, k, c.q);
         EXPECT_SAME_DOUBLE(w, c.w);
-        EXPECT_SAME_DOUBLE(interp::blend(c.y[k - 1], c.y[k], w), c.value);
+        EXPECT_SAME_DOUBLE(blend::blend(c.y[k - 1], c.y[k], w), c.value);
     }
 }
 
@@ -253,14 +253,14 @@ TEST(SegmentAndBlend, ProductsAreRoundedBeforeTheSum)
     volatile double opaque[4] = {0, 10, 0.1, 1.6};
     const auto weight = [&] {
         const double x[2] = {opaque[0], opaque[1]};
-        return interp::segment_weight(x, 1, 1.0);
+        return blend::segment_weight(x, 1, 1.0);
     };
-    const double value = interp::blend(opaque[2], opaque[3], weight());
+    const double value = blend::blend(opaque[2], opaque[3], weight());
 
     const double w = weight(), v = 1.0 - w;
-    ASSERT_FALSE(blendtest::same_double(fused_multiply_add(opaque[2], w, opaque[3] * v), 0.25))
+    ASSERT_FALSE(blend::test::same_double(fused_multiply_add(opaque[2], w, opaque[3] * v), 0.25))
         << "the case no longer tells";
-    ASSERT_FALSE(blendtest::same_double(fused_multiply_add(opaque[3], v, opaque[2] * w), 0.25))
+    ASSERT_FALSE(blend::test::same_double(fused_multiply_add(opaque[3], v, opaque[2] * w), 0.25))
         << "the case no longer tells";
     EXPECT_SAME_DOUBLE(value, 0.25);
 }

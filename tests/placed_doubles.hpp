@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 // `count` doubles starting `offset` bytes past a 64-byte boundary (and so
 // offset % 32 past a 32-byte one), with 64 bytes of a fill pattern on each
@@ -73,4 +73,4 @@ private:
     double* data_;
 };
 
-}  // namespace blendtest
+}  // namespace blend::test

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-namespace blendtest {
+namespace blend::test {
 
-inline char handling_of(const interp::query_schedule& s, std::int32_t j)
+inline char handling_of(const blend::query_schedule& s, std::int32_t j)
 {
     if (!s.grouped) return 'S';
     if (j < s.lead) return 'L';
@@ -22,11 +22,11 @@ inline char handling_of(const interp::query_schedule& s, std::int32_t j)
 }
 
 // The letters of queries 1..m.
-inline std::string handling_planned(const interp::query_schedule& s, std::int32_t m)
+inline std::string handling_planned(const blend::query_schedule& s, std::int32_t m)
 {
     std::string h;
     for (std::int32_t j = 0; j < m; ++j) h += handling_of(s, j);
     return h;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

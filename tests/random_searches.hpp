@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 enum class edge_kind { linspace, jittered, irregular, steps, last_repeated, nan_inside, infinite_end };
 constexpr int edge_kinds = 7;
@@ -87,7 +87,7 @@ inline random_call draw_call(std::mt19937_64& rng, std::int32_t longest)
             if (c.x[i] == c.x[i - 1]) c.x[i] = std::nextafter(c.x[i - 1], -inf);
     }
     if (!(c.x[1] != c.x[0])) c.x[1] = c.falling ? c.x[0] - spacing : c.x[0] + spacing;
-    if (!interp::edges_monotonic(c.x.data(), n)) {
+    if (!blend::edges_monotonic(c.x.data(), n)) {
         // A rare draw (NaN beside a repeat, say) the check turns away: fall
         // back to equally spaced edges.
         for (std::int32_t i = 0; i < n; ++i) c.x[i] = origin + (c.falling ? -spacing : spacing) * i;
@@ -127,7 +127,7 @@ inline random_call draw_call(std::mt19937_64& rng, std::int32_t longest)
 // Runs the call's search on `path`, queries placed `offset` bytes past a
 // 32-byte boundary, and counts the results that differ from the one-query
 // rule; the first few are described in `report`.
-inline std::int64_t mismatches_in(const random_call& c, const interp::kernel_path& path,
+inline std::int64_t mismatches_in(const random_call& c, const blend::kernel_path& path,
                                   std::size_t offset, std::string& report)
 {
     const auto n = static_cast<std::int32_t>(c.x.size());
@@ -155,4 +155,4 @@ inline std::int64_t mismatches_in(const random_call& c, const interp::kernel_pat
     return bad;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test

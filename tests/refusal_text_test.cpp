@@ -29,7 +29,7 @@ TEST(RefusalText, ATextThatDoesNotFitEndsWithAMark)
     };
     for (const length_case c : {length_case{319, false}, {320, false}, {321, true}, {1000, true}}) {
         const std::string full = text_of(c.length);
-        interp::refusal_text message;
+        blend::refusal_text message;
         for (char ch : full) message.add_char(ch);
         const std::string got(message.data(), static_cast<std::size_t>(message.length()));
         const std::string want = c.cut ? full.substr(0, capacity - 3) + "..." : full;
@@ -40,7 +40,7 @@ TEST(RefusalText, ATextThatDoesNotFitEndsWithAMark)
 // The parts after the cut are dropped whole, whatever their kind.
 TEST(RefusalText, NothingIsAddedAfterTheMark)
 {
-    interp::refusal_text message;
+    blend::refusal_text message;
     message.add_count(5, "row", "rows");
     for (int i = 0; i < 400; ++i) message.add_char('x');
     message.add(" the end.").add_number(12345);

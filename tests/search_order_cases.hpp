@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 struct search_order_case {
     const char* name;
@@ -21,7 +21,7 @@ struct search_order_case {
     std::int32_t m;
     bool nan_inside;            // a NaN edge leaves only the bisection
     double moved;               // every third edge moved off its grid, in spacings
-    interp::probe_order order;  // what the search method picks for m queries
+    blend::probe_order order;  // what the search method picks for m queries
 
     // x(i) = 0.5 (i - 1), every third edge moved by `moved` spacings: by a
     // quarter the grid guess vouches for them, by three quarters it cannot.
@@ -35,11 +35,11 @@ struct search_order_case {
 };
 
 constexpr search_order_case search_order_cases[] = {
-    {"few queries for many edges", 400, 21, false, 0.75, interp::probe_order::bisection},
-    {"NaN inside", 9, 21, true, 0.25, interp::probe_order::bisection},
-    {"too few queries for a table", 9, 21, false, 0.75, interp::probe_order::bisection},
-    {"bracketed", 64, 301, false, 0.75, interp::probe_order::bracketed},
-    {"grid", 64, 301, false, 0.25, interp::probe_order::grid},
+    {"few queries for many edges", 400, 21, false, 0.75, blend::probe_order::bisection},
+    {"NaN inside", 9, 21, true, 0.25, blend::probe_order::bisection},
+    {"too few queries for a table", 9, 21, false, 0.75, blend::probe_order::bisection},
+    {"bracketed", 64, 301, false, 0.75, blend::probe_order::bracketed},
+    {"grid", 64, 301, false, 0.25, blend::probe_order::grid},
 };
 
-}  // namespace blendtest
+}  // namespace blend::test

@@ -26,12 +26,12 @@ int main(int argc, char** argv)
     long long calls = 0;
     bool failed = false;
     while (values < wanted) {
-        const blendtest::random_call c = blendtest::draw_call(rng, 1 << 17);
+        const blend::test::random_call c = blend::test::draw_call(rng, 1 << 17);
         const std::size_t offset = calls++ % 2 == 0 ? 0 : 8;
-        for (const interp::kernel_path& path : interp::kernel_paths()) {
+        for (const blend::kernel_path& path : blend::kernel_paths()) {
             if (!path.supported()) continue;
             std::string report;
-            const long long bad = blendtest::mismatches_in(c, path, offset, report);
+            const long long bad = blend::test::mismatches_in(c, path, offset, report);
             auto& t = tally[path.name];
             t.first += double(c.xi.size()) * double(c.columns);
             t.second += bad;

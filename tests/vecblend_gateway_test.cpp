@@ -18,13 +18,13 @@
 
 namespace {
 
-using blendtest::inputs;
-using blendtest::result;
+using blend::test::inputs;
+using blend::test::result;
 using subhost::array;
 
 class VecblendGateway : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { mod = new subhost::module(blendtest::module_path("vecblend")); }
+    static void SetUpTestSuite() { mod = new subhost::module(blend::test::module_path("vecblend")); }
     static void TearDownTestSuite()
     {
         delete mod;
@@ -184,8 +184,8 @@ TEST_F(VecblendGateway, ResultHasTheQueryArraysShapeAndEveryValue)
                 const std::vector<double> v = subhost::values_of(r.r.output);
                 ASSERT_EQ(v.size(), count) << name;
                 for (std::size_t j = 0; j < count; ++j) {
-                    const double expected = blendtest::one_query(x, y, queries[j], *method ? 1 : 0);
-                    EXPECT_TRUE(blendtest::same_double(v[j], expected))
+                    const double expected = blend::test::one_query(x, y, queries[j], *method ? 1 : 0);
+                    EXPECT_TRUE(blend::test::same_double(v[j], expected))
                         << name << ", element " << j + 1 << ": " << std::hexfloat << v[j];
                 }
             }
@@ -222,13 +222,13 @@ TEST_F(VecblendGateway, ValueVectorOfAnyOrientation)
 // or uniform step of the module's path reads x(n+1) or y(n+1).
 TEST_F(VecblendGateway, EdgesEndingAtAnUnreadablePage)
 {
-    for (const blendtest::page_end_case& c : blendtest::page_end_cases()) {
+    for (const blend::test::page_end_case& c : blend::test::page_end_cases()) {
         const mx_size n = static_cast<mx_size>(c.x.size());
-        const blendtest::doubles_at_page_end x(c.x), y(c.x);
+        const blend::test::doubles_at_page_end x(c.x), y(c.x);
         for (const char* method : {"", "equi"}) {
             inputs in;
-            in.add(blendtest::borrowed_doubles({1, n}, x.data()))
-                .add(blendtest::borrowed_doubles({1, n}, y.data()))
+            in.add(blend::test::borrowed_doubles({1, n}, x.data()))
+                .add(blend::test::borrowed_doubles({1, n}, y.data()))
                 .add(subhost::double_row(std::vector<double>(c.queries, c.value)));
             if (*method) in.add(subhost::text_array(method));
             expect_all(call(in), c.value, std::string("vecblend") + c.name + " " + method);
@@ -725,7 +725,7 @@ TEST_F(VecblendGateway, QueryCountsJustBelowTheLimitAreAccepted)
         in.add(subhost::double_row({0, 1})).add(subhost::double_row({0, 1})).add(unbacked(c.dims));
         const std::size_t before = subhost::live_arrays();
         const subhost::call_result r = mod->call(in.list(), 1);
-        const std::string name = blendtest::dims_text(c.dims);
+        const std::string name = blend::test::dims_text(c.dims);
         expect_refused(r, before, "MATLAB:nomem", name);
         EXPECT_NE(r.error_message.find(std::string(" ") + c.count + " elements"), std::string::npos)
             << name << ": " << r.error_message;
@@ -746,7 +746,7 @@ TEST_F(VecblendGateway, ValueVectorsJustBelowTheLimitAreAccepted)
         inputs in;
         in.add(subhost::double_row({0, 1})).add(values).add(subhost::double_row({0.25, 3}));
         const result r = call(in);
-        ASSERT_FALSE(r.r.raised) << blendtest::dims_text(dims) << ": " << r.r.error_message;
+        ASSERT_FALSE(r.r.raised) << blend::test::dims_text(dims) << ": " << r.r.error_message;
         EXPECT_EQ(subhost::values_of(r.r.output), (std::vector<double>{12.5, 40}));
     }
 }

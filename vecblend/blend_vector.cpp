@@ -5,7 +5,7 @@
 
 #include "../shared/kernels/kernel_paths.hpp"
 
-namespace interp {
+namespace blend {
 
 void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double* y,
                   const double* xi, double* yi, std::int32_t method)
@@ -14,4 +14,4 @@ void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double*
     (method == 1 ? path.uniform : path.search)(n, x, m, 1, y, xi, yi);
 }
 
-}  // namespace interp
+}  // namespace blend

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 
 // Interpolates the value vector y, given at the edges x(1..n), at the queries
 // xi(1..m) into yi(1..m), extending the first and last segments beyond the
@@ -23,4 +23,4 @@ namespace interp {
 void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double* y,
                   const double* xi, double* yi, std::int32_t method);
 
-}  // namespace interp
+}  // namespace blend

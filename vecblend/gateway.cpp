@@ -27,13 +27,13 @@ namespace {
 mx_size vector_dims[2];
 char method_field[10];
 
-using interp::array_shape;
-using interp::refusal_text;
-using interp::raise_error;
+using blend::array_shape;
+using blend::refusal_text;
+using blend::raise_error;
 
 // The shared checks' identifiers and texts (input_checks.hpp). Messages
 // leave out the function's name: the host puts it in front.
-constexpr interp::input_refusals refusals = {
+constexpr blend::input_refusals refusals = {
     "MATLAB:vecblend:nargin",
     "At least 3 inputs are needed: edge vector, value vector and query array.",
     "MATLAB:vecblend:nargout",
@@ -49,11 +49,11 @@ constexpr interp::input_refusals refusals = {
 // count of query elements after every dimension.
 void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
 {
-    interp::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
+    blend::check_counts_and_classes(refusals, nlhs, nrhs, prhs);
     const array_shape edges(&prhs[0]);
     const array_shape values(&prhs[1]);
     const array_shape queries(&prhs[2]);
-    interp::check_edge_shape(refusals, edges);
+    blend::check_edge_shape(refusals, edges);
     // A matrix would be read in storage order as if it were one vector, which
     // gives values that belong to no column. Any number of dimensions of 1
     // and at most one longer: a row, a column, or one of those in N-D.
@@ -66,8 +66,8 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     }
     // Element counts saturate at count_limit, so an edge vector of 2^31 values
     // or more is left to tooLarge rather than reported here.
-    const mx_size n = interp::larger(edges.dims[0], edges.dims[1]);
-    const mx_size needed = n < interp::count_limit ? n : interp::count_limit;
+    const mx_size n = blend::larger(edges.dims[0], edges.dims[1]);
+    const mx_size needed = n < blend::count_limit ? n : blend::count_limit;
     if (values.elements() < needed) {
         refusal_text message;
         message.add("Input 2 (value vector) must hold at least one value per edge: it holds ")
@@ -80,7 +80,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     // With a fifth input the fourth selects no method and may be of any class;
     // a text there is still read for another interpolation's name.
     if (nrhs == 4 && MXISCHAR(&prhs[3]) == 0) {
-        const interp::input_class given(&prhs[3]);
+        const blend::input_class given(&prhs[3]);
         refusal_text message;
         message.add("Input 4 (method) must be a text: it is ");
         given.add_to(message, array_shape(&prhs[3]).elements());
@@ -89,9 +89,9 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
         message.add("; use 'equi' for the uniform grid, or leave it out.");
         raise_error("MATLAB:vecblend:methodType", message);
     }
-    interp::check_extents(refusals, edges, values, queries);
+    blend::check_extents(refusals, edges, values, queries);
     // The query count is one 32-bit number however the elements are arranged.
-    if (queries.elements() >= interp::count_limit) {
+    if (queries.elements() >= blend::count_limit) {
         raise_error("MATLAB:vecblend:tooLarge",
                     "Input 3 (query array) has 2^31 or more elements.");
     }
@@ -190,7 +190,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     const mx_size* dims = MXGETDIMENSIONS730(&prhs[0]);
     const mx_size ndims = MXGETNUMBEROFDIMENSIONS730(&prhs[0]);
     MXCOPYPTRTOPTRARRAY730(&dims, vector_dims, &ndims);
-    const std::int32_t n = interp::low_count(interp::larger(vector_dims[0], vector_dims[1]));
+    const std::int32_t n = blend::low_count(blend::larger(vector_dims[0], vector_dims[1]));
 
     // Query array of any shape, taken element by element: m is its element
     // count (0 when a dimension is 0) and the result has its dimension list.
@@ -202,7 +202,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
         MXCOPYPTRTOPTRARRAY730(&queries.dims, vector_dims, &queries.ndims);
         result_dims = vector_dims;
     }
-    const std::int32_t m = interp::low_count(queries.elements());
+    const std::int32_t m = blend::low_count(queries.elements());
 
     const mx_class double_class = MXCLASSIDFROMCLASSNAME("double", 6);
     const mx_int real = 0;
@@ -224,7 +224,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
         check_interpolation_name(&prhs[3], text_status);
     }
 
-    if (!interp::edges_monotonic(x, n)) {
+    if (!blend::edges_monotonic(x, n)) {
         raise_error("MATLAB:colblend:monotonicity",
                     "Edge vector must be monotonically non-decreasing");
     }
@@ -233,5 +233,5 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int* nlhs, mx_handle* plhs, const 
     double* yi = MXGETPR(&plhs[0]);
 
     const bool uniform = inputs == 4 && text_status == 0 && names_uniform_method(method_field);
-    interp::blend_vector(n, x, m, y, xi, yi, uniform ? 1 : 0);
+    blend::blend_vector(n, x, m, y, xi, yi, uniform ? 1 : 0);
 }

@@ -80,7 +80,7 @@ extern "C" HOST_API void MEXFUNCTION(const mx_int*, mx_handle* plhs, const mx_in
     const int op = static_cast<int>(*MXGETPR(&prhs[0]));
     if (op == 1) {
         const mx_size length = whole_text(&prhs[1], text);
-        interp::show_message(text, length);
+        blend::show_message(text, length);
         plhs[0] = double_row(0);
     } else if (op == 2 && *nrhs >= 3) {
         const mx_size id_length = whole_text(&prhs[1], text);

@@ -36,7 +36,7 @@ for path in AVX512 AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform search; do
     cat >> "$work/paths.gdb" <<GDB
-dprintf interp::${lower}::path_kernels<interp::${lower}::${lower}_lanes>::${method},"path $path\\n"
+dprintf blend::${lower}::path_kernels<blend::${lower}::${lower}_lanes>::${method},"path $path\\n"
 GDB
   done
 done
@@ -62,7 +62,7 @@ done
 for module in colblend vecblend; do
   file=$(find "$folder" -name "$module.mex" -o -name "$module.oct" | head -n 1)
   for isa in avx2 avx512; do
-    if ! nm -C "$file" | grep -qF "interp::$isa::path_kernels<interp::$isa::${isa}_lanes>::uniform"; then
+    if ! nm -C "$file" | grep -qF "blend::$isa::path_kernels<blend::$isa::${isa}_lanes>::uniform"; then
       echo "$module: $file has no $isa path"
       status=1
     fi

@@ -3,7 +3,7 @@
 
 #include "console.hpp"
 
-namespace interp {
+namespace blend {
 
 void show_message(const char* text, mx_textlen length)
 {
@@ -20,4 +20,4 @@ void show_message(const char* text, mx_textlen length)
     MEXPRINTF(text + first, end - first);
 }
 
-}  // namespace interp
+}  // namespace blend

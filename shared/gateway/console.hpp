@@ -4,7 +4,7 @@
 #pragma once
 #include "host_api.hpp"
 
-namespace interp {
+namespace blend {
 
 // Prints a message at the start of a new line of the host console: a line
 // feed, then the text with its leading blanks moved behind it and its trailing
@@ -14,4 +14,4 @@ namespace interp {
 // the line feed and then 0 characters.
 void show_message(const char* text, mx_textlen length);
 
-}  // namespace interp
+}  // namespace blend

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 
 // A text written in the source, with its length: what identifiers and fixed
 // messages are passed as, so that a table can hold them.
@@ -89,4 +89,4 @@ inline bool is_real_full_double(const mx_handle* array)
     return MXISDOUBLE(array) != 0 && MXISCOMPLEX(array) == 0 && MXISSPARSE(array) == 0;
 }
 
-}  // namespace interp
+}  // namespace blend

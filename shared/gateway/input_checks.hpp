@@ -19,7 +19,7 @@
 #include "host_api.hpp"
 #include "refusal_text.hpp"
 
-namespace interp {
+namespace blend {
 
 // One of the three array inputs as refusals name it.
 struct input_role {
@@ -80,4 +80,4 @@ inline void check_extents(const input_refusals& r, const array_shape& edges,
     }
 }
 
-}  // namespace interp
+}  // namespace blend

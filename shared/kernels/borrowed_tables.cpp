@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-namespace interp {
+namespace blend {
 
 namespace {
 
@@ -31,4 +31,4 @@ pair_table* lease_pair_table() noexcept
 
 void return_pair_table() noexcept { pairs_held.clear(std::memory_order_release); }
 
-}  // namespace interp
+}  // namespace blend

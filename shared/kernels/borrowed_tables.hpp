@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 
 struct bracket_table {
     static constexpr std::int32_t buckets = 131072;  // 2 MiB in all
@@ -37,4 +37,4 @@ struct pair_table {
 pair_table* lease_pair_table() noexcept;
 void return_pair_table() noexcept;
 
-}  // namespace interp
+}  // namespace blend

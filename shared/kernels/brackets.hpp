@@ -36,7 +36,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // The bracket table of one edge vector, in storage that its builder provides.
@@ -229,4 +229,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -42,7 +42,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // 2^52: adding it to a double in [0, 2^51) and taking it away again rounds
@@ -201,4 +201,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

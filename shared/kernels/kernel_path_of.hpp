@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // Each method's kernel as a function with a plain name, which a debugger
@@ -40,4 +40,4 @@ constexpr kernel_path kernel_path_of(const char* name, cpu_feature needs)
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

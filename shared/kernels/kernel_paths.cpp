@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstring>
 
-namespace interp {
+namespace blend {
 
 // Each defined by its own translation unit, kernels_<isa>.cpp.
 #ifdef BLEND_HAVE_AVX512
@@ -98,4 +98,4 @@ forced_kernel_path::~forced_kernel_path()
     if (forced_) forced_path.store(nullptr, std::memory_order_release);
 }
 
-}  // namespace interp
+}  // namespace blend

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <iterator>
 
-namespace interp {
+namespace blend {
 
 // The kernel contract, which both kernels of every path keep:
 //
@@ -123,4 +123,4 @@ private:
     bool forced_;
 };
 
-}  // namespace interp
+}  // namespace blend

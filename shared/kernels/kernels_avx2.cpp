@@ -5,14 +5,14 @@
 // file alone is built with -mavx2 (and without fma); the path runs only where
 // kernel_path::supported() finds AVX2, a check made in the baseline's code.
 // Everything it compiles, its two kernels and every inline routine of the
-// stages they use, lands in interp::avx2 (isa_namespace.hpp), so no copy made
+// stages they use, lands in blend::avx2 (isa_namespace.hpp), so no copy made
 // here can stand in for a routine of the baseline's.
 
 #include "../lanes/lanes_avx2.hpp"
 #include "kernel_path_of.hpp"
 
-namespace interp {
+namespace blend {
 
 extern const kernel_path avx2_kernel_path = kernel_path_of<avx2_lanes>("AVX2", cpu_feature::avx2);
 
-}  // namespace interp
+}  // namespace blend

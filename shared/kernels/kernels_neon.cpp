@@ -11,9 +11,9 @@
 #if defined(BLEND_PACKED_NEON)
 #include "kernel_path_of.hpp"
 
-namespace interp {
+namespace blend {
 
 extern const kernel_path neon_kernel_path = kernel_path_of<neon_lanes>("NEON", cpu_feature::none);
 
-}  // namespace interp
+}  // namespace blend
 #endif

@@ -8,8 +8,8 @@
 #include "../lanes/lanes_scalar.hpp"
 #include "kernel_path_of.hpp"
 
-namespace interp {
+namespace blend {
 
 extern const kernel_path scalar_kernel_path = kernel_path_of<scalar_lanes>("scalar", cpu_feature::none);
 
-}  // namespace interp
+}  // namespace blend

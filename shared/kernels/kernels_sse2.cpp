@@ -10,9 +10,9 @@
 #if defined(BLEND_PACKED_SSE2)
 #include "kernel_path_of.hpp"
 
-namespace interp {
+namespace blend {
 
 extern const kernel_path sse2_kernel_path = kernel_path_of<sse2_lanes>("SSE2", cpu_feature::none);
 
-}  // namespace interp
+}  // namespace blend
 #endif

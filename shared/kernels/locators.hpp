@@ -46,7 +46,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // locate_block for a locator with group(): a group at a time, then the
@@ -290,4 +290,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

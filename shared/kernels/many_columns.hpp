@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // Whether a call of m queries on a table of n rows and `columns` columns is
@@ -235,4 +235,4 @@ BLEND_ALWAYS_INLINE void interpolate_many_columns(const Locator& locator, std::i
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

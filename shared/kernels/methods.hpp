@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 namespace methods_detail {
@@ -108,4 +108,4 @@ BLEND_ALWAYS_INLINE void interpolate(std::int32_t n, const double* x, std::int32
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // Where a call's groups lie. Indices are 0-based: the groups cover
@@ -158,4 +158,4 @@ BLEND_ALWAYS_INLINE void interpolate_one_column(const Locator& locator, const do
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

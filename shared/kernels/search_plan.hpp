@@ -45,7 +45,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // True when no edge is NaN: the pass that licenses the bracketed order.
@@ -179,4 +179,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 namespace tuning {
 
 // --- the search's probe order (search_plan.hpp) ---
@@ -86,4 +86,4 @@ constexpr std::int32_t unfetched_spread = 512;
 constexpr std::int64_t values_per_query_for_pairs = 4;
 
 }  // namespace tuning
-}  // namespace interp
+}  // namespace blend

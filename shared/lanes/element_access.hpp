@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // v[j], for any j whose element lies in the array (negative j included, as
@@ -35,4 +35,4 @@ inline void write_element(double* v, std::ptrdiff_t j, double d)
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

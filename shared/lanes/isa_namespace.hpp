@@ -5,14 +5,14 @@
 // The namespace of the instruction set that a translation unit is built for.
 //
 // Every routine that a kernel path compiles (the lanes, the stages, the
-// one-query rule, element access) lives in interp::BLEND_ISA, an inline
+// one-query rule, element access) lives in blend::BLEND_ISA, an inline
 // namespace named from the compiler's own target macros. A unit built with
-// -mavx2 therefore emits interp::avx2::find_interval, and the baseline's units
-// emit interp::sse2::find_interval: two names, never one weak symbol of which
+// -mavx2 therefore emits blend::avx2::find_interval, and the baseline's units
+// emit blend::sse2::find_interval: two names, never one weak symbol of which
 // the linker may keep the AVX2 copy for every caller. That holds at any
 // optimisation level, with or without LTO and in any link order, and it needs
 // no attribute or flag of its own: the namespace follows the flags that
-// actually built the code. Callers write interp::find_interval as before and
+// actually built the code. Callers write blend::find_interval as before and
 // reach the copy of their own instruction set.
 //
 // The names, from the widest target macro the compiler defines:
@@ -23,7 +23,7 @@
 //   neon               the arm64 baseline
 //   generic            any other processor
 // Code outside the kernels (the gateways' checks, the dispatch table, the
-// borrowed tables) has one copy for the whole module and stays in interp.
+// borrowed tables) has one copy for the whole module and stays in blend.
 
 #if defined(__AVX512F__)
 #define BLEND_ISA avx512

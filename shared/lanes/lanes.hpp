@@ -45,32 +45,32 @@
 
 #if defined(BLEND_LANES_SCALAR)
 #include "lanes_scalar.hpp"
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 using baseline_lanes = scalar_lanes;
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend
 #elif defined(__SSE2__) || defined(_M_X64)
 #define BLEND_PACKED_SSE2 1
 #include "lanes_sse2.hpp"
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 using baseline_lanes = sse2_lanes;
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend
 #elif defined(__aarch64__) || defined(_M_ARM64)
 #define BLEND_PACKED_NEON 1
 #include "lanes_neon.hpp"
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 using baseline_lanes = neon_lanes;
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend
 #else
 #include "lanes_scalar.hpp"
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 using baseline_lanes = scalar_lanes;
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend
 #endif

@@ -18,7 +18,7 @@
 #error "the AVX2 path must be built without fma"
 #endif
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 struct avx2_lanes {
@@ -120,4 +120,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

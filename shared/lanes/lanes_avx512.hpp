@@ -32,7 +32,7 @@
 #error "lanes_avx512.hpp needs a unit built with -mavx512f"
 #endif
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 struct avx512_lanes {
@@ -140,4 +140,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -22,7 +22,7 @@
 #include <arm_neon.h>
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 struct neon_lanes {
@@ -114,4 +114,4 @@ private:
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

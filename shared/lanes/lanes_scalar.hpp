@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 struct scalar_lanes {
@@ -107,4 +107,4 @@ struct scalar_lanes {
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

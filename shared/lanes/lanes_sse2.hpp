@@ -13,7 +13,7 @@
 #include <cstring>
 #include <emmintrin.h>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 struct sse2_lanes {
@@ -101,4 +101,4 @@ struct sse2_lanes {
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

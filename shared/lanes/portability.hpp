@@ -53,7 +53,7 @@
 
 // The routines here are compiled into every kernel path that uses them, so
 // each path gets its own copy under its own name (isa_namespace.hpp).
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // Asks for the cache line holding p, to be read soon. Only a hint: it never
@@ -154,7 +154,7 @@ inline bool blend_cpu_has_avx2() { return blend_cpu_features().avx2; }
 inline bool blend_cpu_has_avx512() { return blend_cpu_features().avx512; }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend
 
 // Symbol export. BLEND_EXPORT marks what a shared library offers to whoever
 // loads or links it: a module's gateway, a host library's operations.

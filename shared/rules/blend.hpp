@@ -15,7 +15,7 @@
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/portability.hpp"
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // A lane type of one double: the operations that weight and blend use, each
@@ -56,4 +56,4 @@ BLEND_ALWAYS_INLINE typename Lanes::vec blend(typename Lanes::vec yl, typename L
 }
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -6,7 +6,7 @@
 #include "../lanes/element_access.hpp"
 #include "../lanes/lanes.hpp"
 
-namespace interp {
+namespace blend {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool edges_monotonic(const double* x, std::int32_t n)
                               : differences_keep_direction<false>(x, n);
 }
 
-}  // namespace interp
+}  // namespace blend

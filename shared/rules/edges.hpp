@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 
 // Decides whether x(1..n) may serve as an edge vector. Needs n >= 2: x(1) and
 // x(2) are read whatever n is. Any n up to 2^31 - 1: no counter steps past n.
@@ -20,4 +20,4 @@ namespace interp {
 // NaN; a falling one may do neither. (+inf, +inf) differ by NaN and pass.
 bool edges_monotonic(const double* x, std::int32_t n);
 
-}  // namespace interp
+}  // namespace blend

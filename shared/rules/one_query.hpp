@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-namespace interp {
+namespace blend {
 inline namespace BLEND_ISA {
 
 // Bisection over the whole edge vector; returns a position in 0..n.
@@ -110,4 +110,4 @@ struct uniform_grid {
 };
 
 }  // namespace BLEND_ISA
-}  // namespace interp
+}  // namespace blend

@@ -26,8 +26,8 @@
 
 namespace {
 
-using blendtest::inf;
-using blendtest::nan;
+using blend::test::inf;
+using blend::test::nan;
 constexpr double tiny = std::numeric_limits<double>::denorm_min();
 
 struct fixture {
@@ -135,7 +135,7 @@ int main()
     int failures = 0;
     for (fixture f : fixtures()) {
         const auto n = static_cast<std::int32_t>(f.x.size());
-        if (!interp::edges_monotonic(f.x.data(), n)) {
+        if (!blend::edges_monotonic(f.x.data(), n)) {
             std::fprintf(stderr, "%s: the edges fail the edge check\n", f.name);
             ++failures;
         }
@@ -150,7 +150,7 @@ int main()
             for (std::int32_t method : {0, 1}) {
                 if (method == 1) std::printf(" |");
                 for (const std::vector<double>& column : f.columns) {
-                    print_double(blendtest::one_query(f.x, column, q, method));
+                    print_double(blend::test::one_query(f.x, column, q, method));
                 }
             }
             std::printf("\n");

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace blendtest {
+namespace blend::test {
 
 extern const char* const golden_lines[];
 extern const std::size_t golden_line_count;
@@ -150,4 +150,4 @@ inline std::vector<golden_fixture> read_golden_table(std::string& error)
     return fixtures;
 }
 
-}  // namespace blendtest
+}  // namespace blend::test
