@@ -413,7 +413,7 @@ test-windows: deps-windows
 # Every build kind that users make, run as a processor without AVX (qemu-user,
 # Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may
 # run, whatever the flags. Each kind's module files are read as well
-# (tests/check_isa_separation.sh):
+# (tests/checks/check_isa_separation.sh):
 #   - the CMake build at -O2, every suite; its kernel-path, lanes and golden
 #     suites again as a processor with AVX but not AVX2 (SandyBridge) and as
 #     one with AVX2 but not AVX-512 (Haswell), each with the answers that the

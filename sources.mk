@@ -7,7 +7,7 @@
 # octave/build_mex.m and octave/package/make_package.sh parse it, and
 # octave/tests/matlab_recipe.sh holds the MATLAB commands of docs/matlab.md
 # to it.
-# tests/check_layers.sh fails when a .cpp file under shared/, colblend/ or
+# tests/checks/check_layers.sh fails when a .cpp file under shared/, colblend/ or
 # vecblend/ is missing here, or a file named here is missing.
 #
 # Paths run from the project's top. Each line is NAME := words, with no

@@ -16,7 +16,7 @@
 #     bug exists to close);
 #   - the module files in the .deb, joined with their debug files from the
 #     -dbgsym package, hold AVX2 and AVX-512 code only in their paths' functions
-#     (tests/check_isa_separation.sh);
+#     (tests/checks/check_isa_separation.sh);
 #   - the .deb installs with apt, dh_octave_check --use-installed-package
 #     passes (what autopkgtest-pkg-octave runs), and the worked examples run
 #     from it on a processor without AVX (qemu-user, -cpu Nehalem);
@@ -141,7 +141,7 @@ build_release() {  # build_release <release>
       eu-unstrip -o "$shipped/joined/$(basename "$oct")" "$oct" "$debug"
       joined="$joined $shipped/joined/$(basename "$oct")"
     done
-    if ! sh "$clone/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 $joined; then
+    if ! sh "$clone/tests/checks/check_isa_separation.sh" --expect-avx2 --expect-avx512 $joined; then
       echo "FAIL: AVX2 or AVX-512 code outside its path in the .deb's modules"; failures=$((failures + 1))
     fi
   fi

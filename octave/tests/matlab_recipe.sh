@@ -8,7 +8,7 @@
 # results and, given gdb, run the widest path that the processor has
 # (kernel_path_check.sh). On x86-64 their machine code must keep AVX2 code in
 # the AVX2 path's functions and AVX-512 code in the AVX-512 path's
-# (tests/check_isa_separation.sh), and with
+# (tests/checks/check_isa_separation.sh), and with
 # BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
 # worked examples and the golden table run once more under it. The by-hand
 # commands for x86-64 in docs/matlab.md must name the same source files as
@@ -44,7 +44,7 @@ examples="
   exit (worked_examples () + golden_e2e () > 0);"
 "$octave" --no-gui --norc --no-history --quiet --eval "$examples"
 if [ "$(uname -m)" = x86_64 ]; then
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 "$out"/*.mex
+  sh "$root/tests/checks/check_isa_separation.sh" --expect-avx2 --expect-avx512 "$out"/*.mex
 fi
 sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked examples and the golden table"
 echo "the modules that build_mex built give the worked examples' results"

@@ -8,7 +8,7 @@
 # touched: the install is local and every per-user folder points into it.
 # On x86-64 the installed module files are read too: AVX2 code only in the
 # AVX2 path's functions, AVX-512 code only in the AVX-512 path's
-# (tests/check_isa_separation.sh). Given gdb as well,
+# (tests/checks/check_isa_separation.sh). Given gdb as well,
 # it then checks which kernel path the installed modules run
 # (kernel_path_check.sh).
 #   package_test.sh <octave-cli> [<gdb>]
@@ -46,7 +46,7 @@ run "pkg install -local '$tarball'"
 check="addpath('$here'); pkg load $name; exit(package_check('$work', $modules) > 0)"
 run "$check"
 if [ "$(uname -m)" = x86_64 ]; then
-  sh "$root/tests/check_isa_separation.sh" --expect-avx2 --expect-avx512 $(find "$HOME" -name '*.oct')
+  sh "$root/tests/checks/check_isa_separation.sh" --expect-avx2 --expect-avx512 $(find "$HOME" -name '*.oct')
 fi
 sh "$here/no_avx2_run.sh" "$octave" "$check" "the same checks"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "pkg load $name" "$HOME" "$work"; fi

@@ -11,7 +11,7 @@
 set -eu
 root=${1:?usage: tarball_faults_test.sh <source root>}
 here=$(cd "$(dirname "$0")" && pwd)
-. "$root/tests/planted_faults.sh"
+. "$root/tests/checks/planted_faults.sh"
 need_git_checkout "$root"
 
 # Each fault: a sed expression for make_package.sh, and what the test says.

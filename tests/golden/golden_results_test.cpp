@@ -11,7 +11,7 @@
 
 #include "colblend/blend_columns.hpp"
 #include "float_check.hpp"
-#include "golden/golden_table.hpp"
+#include "golden_table.hpp"
 #include "host_fixture.hpp"
 #include "placed_doubles.hpp"
 #include "shared/kernels/kernel_paths.hpp"

@@ -411,7 +411,7 @@ TEST_P(SearchPath, CallsThatShareTheLargeTableGiveTheOneQueryRule)
 }
 
 // Random calls of every kind of edges and queries, a few thousand, each
-// result against the one-query rule (tests/search_soak.cpp runs the same
+// result against the one-query rule (tests/kernels/search_soak.cpp runs the same
 // calls by the billion).
 TEST_P(SearchPath, RandomCallsOfEveryKindGiveTheOneQueryRule)
 {

@@ -9,7 +9,7 @@
 // kind of query (inside, on and next to edges, far outside, NaN, infinite).
 // Lengths and query counts are drawn so that every probe order of the search
 // (bisection, grid guess, bracket table) comes up. Plain C++: the suite runs
-// a few thousand calls, tests/search_soak.cpp as many as it is asked for.
+// a few thousand calls, tests/kernels/search_soak.cpp as many as it is asked for.
 
 #include "shared/kernels/kernel_paths.hpp"
 #include "shared/rules/edges.hpp"
