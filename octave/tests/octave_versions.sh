@@ -33,7 +33,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "octave_versions.sh needs root (debootstrap, chroot and mount); run it as root" >&2
   exit 1
 fi
-. "$here/chroots.sh"
+. "$root/tools/chroots.sh"
 
 run_release() {  # run_release <release>
   release=$1
