@@ -12,8 +12,9 @@
 #     make, whatever its name.
 # Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-cmake=${1:?usage: build_folder_test.sh <cmake> <source root>}
-root=${2:?usage: build_folder_test.sh <cmake> <source root>}
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "usage: build_folder_test.sh CMAKE ROOT" >&2; exit 2; }
+cmake=$1
+root=$2
 
 if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "skipped: $root is no git checkout"

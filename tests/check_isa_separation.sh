@@ -43,7 +43,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]... [--avx512-unit <object>]... <module>..." >&2; exit 2; }
+[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit OBJECT]... [--avx512-unit OBJECT]... MODULE..." >&2; exit 2; }
 
 status=0
 listing=$(mktemp)

@@ -10,7 +10,8 @@
 # function and the virtual-machine instructions, which begin with v but are
 # no VEX. OBJDUMP names the objdump, as for the check.
 set -eu
-cxx=${1:?usage: check_isa_separation_test.sh <C++ compiler>}
+[ -n "${1:-}" ] || { echo "usage: check_isa_separation_test.sh CXX" >&2; exit 2; }
+cxx=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 check() { (cd "$work" && sh "$here/check_isa_separation.sh" "$@"); }

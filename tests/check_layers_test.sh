@@ -9,7 +9,8 @@
 # one, a source file that no list names, a listed file that does not exist.
 # The unchanged copy passes.
 set -eu
-root=${1:?usage: check_layers_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_layers_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 

@@ -15,7 +15,8 @@
 # - its list of the differences from interp1 is, line for line, the list of
 #   both help texts (octave/help/<name>.m).
 set -eu
-root=${1:?usage: check_readme.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_readme.sh ROOT" >&2; exit 2; }
+root=$1
 cd "$root"
 readme=README.md
 failures=0

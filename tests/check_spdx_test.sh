@@ -8,7 +8,8 @@
 # line, one whose lines come after its first ten, a new file not yet
 # committed (a script run by name, a CMakeLists.txt), no AUTHORS file. Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-root=${1:?usage: check_spdx_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_spdx_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 need_git_checkout "$root"

@@ -16,6 +16,7 @@
 # <setup> is the Octave command that makes the modules callable (a pkg load
 # or an addpath); the module files lie below <module folder>.
 set -eu
+[ $# -ge 5 ] || { echo "usage: kernel_path_check.sh OCTAVE GDB SETUP MODULES SCRATCH" >&2; exit 2; }
 octave=$1
 gdb=$2
 setup=$3

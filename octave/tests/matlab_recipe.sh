@@ -15,6 +15,7 @@
 # the script compiles, no more and no fewer.
 #   matlab_recipe.sh <octave-cli> [<gdb>]
 set -eu
+[ $# -ge 1 ] || { echo "usage: matlab_recipe.sh OCTAVE [GDB]" >&2; exit 2; }
 octave=$1
 gdb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)

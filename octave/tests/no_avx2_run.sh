@@ -9,6 +9,7 @@
 # nothing when BLEND_NO_AVX2_RUN is unset or empty.
 #   no_avx2_run.sh <octave-cli> <Octave code> <what it checks>
 set -eu
+[ $# -ge 3 ] || { echo "usage: no_avx2_run.sh OCTAVE CODE WHAT" >&2; exit 2; }
 octave=$1
 code=$2
 what=$3

@@ -9,7 +9,8 @@
 # umask. The copies are checked side by side. Exits 77 (skipped) where
 # the tree is no git checkout.
 set -eu
-root=${1:?usage: tarball_faults_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: tarball_faults_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$root/tests/planted_faults.sh"
 need_git_checkout "$root"

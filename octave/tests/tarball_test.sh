@@ -16,7 +16,8 @@
 # SOURCE_DATE_EPOCH is set.
 # Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-root=${1:?usage: tarball_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: tarball_test.sh ROOT" >&2; exit 2; }
+root=$1
 if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "skipped: $root is no git checkout"
   exit 77
