@@ -46,9 +46,10 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 ## Extrapolation along the first and the last segment.
 %!assert (colblend ([0 1], [0; 2], [-1; 3]), [-2; 6])
 
-## The uniform grid assumes the spacing x(2) - x(1); the search does not.
-%!assert (colblend ([0 1 3 7], [10 20 45 30]', 2, int32 (1)), 48.75)
-%!assert (colblend ([0 1 3 7], [10 20 45 30]', 2), 32.5)
+## The uniform grid assumes the spacing x(2) - x(1), and puts 3 into the
+## segment from 5 to 6; the search into the one from 1 to 5.
+%!assert (colblend ([0 1 5 6], [0 10 30 60; 0 1 3 6]', 3, int32 (1)), [-30 -3])
+%!assert (colblend ([0 1 5 6], [0 10 30 60; 0 1 3 6]', 3), [20 2])
 
 ## NaN queries give NaN in every column; empty queries give no rows.
 %!assert (colblend (x, y, [NaN 1]), [NaN NaN NaN; y(2, :)])

@@ -29,7 +29,7 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!assert (vecblend (x, y, 2, "equi"), 48.75)
 %!assert (vecblend (x, y, 2), 32.5)
 %!assert (vecblend (x, y, 2, "EQUI"), 32.5)
-%!assert (vecblend (x, y', 2, "equi  "), 48.75)
+%!assert (vecblend (x, y', 2, "equi  "), vecblend (x, y, 2, "equi"))
 
 ## Falling edges give the same line.
 %!assert (vecblend (fliplr (x), fliplr (y), [0.5 2 5]), vecblend (x, y, [0.5 2 5]))
