@@ -9,7 +9,7 @@ function failures = colblend_e2e ()
   failures += worked_example ();
   failures += method_codes ();
   failures += against_interp1 ();
-  failures += interp1_differences ("colblend", @interpolate_one_column);
+  failures += interp1_differences ("colblend", @blend_values);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -343,7 +343,7 @@ function f = integer_literals ()
 endfunction
 
 % colblend on one column of values, the result in the queries' shape.
-function r = interpolate_one_column (x, y, q, uniform)
+function r = blend_values (x, y, q, uniform)
   r = reshape (colblend (x, y(:), q, int32 (uniform)), size (q));
 endfunction
 
