@@ -25,7 +25,7 @@
 # The packages are copied to <folder>/<release>/ (default dist/deb/), which
 # belongs to the tree's owner. The first release that fails stops the run,
 # and the script's last line says why.
-#   make_deb.sh [release ...]        needs root: debootstrap, chroot, mount
+#   make_deb.sh [RELEASE...]         needs root: debootstrap, chroot, mount
 {
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# build_folder_test.sh <cmake> <source root>
+# build_folder_test.sh CMAKE ROOT (the cmake to run, the source root)
 # On a copy of the tracked files, committed in a repository of its own:
 #   - configuring in the source folder, or in any folder of the tree, stops
 #     with the message and leaves `git status` clean;

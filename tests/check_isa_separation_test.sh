@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_isa_separation_test.sh <C++ compiler>
+# check_isa_separation_test.sh CXX (the C++ compiler)
 # check_isa_separation.sh fails, with its message, on each fault planted in a
 # small object: VEX code (vmovsd, vmulsd, vaddsd, a ymm register) in a
 # function whose name lacks avx2, a function of an AVX2 unit without the name,

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_readme.sh <source root>
+# check_readme.sh ROOT (the source root)
 # What the README shows a reader exists, so that it cannot drift from the
 # tree:
 # - every `make <target>` it gives (at the start of a code line or of an

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_spdx.sh <source root>
+# check_spdx.sh ROOT (the source root)
 # Every source file of the tree (committed or not yet, but not ignored)
 # carries, in its first ten lines, the licence's SPDX identifier and the
 # copyright line of the colblend and vecblend authors (AUTHORS says who they

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_spdx_test.sh <source root>
+# check_spdx_test.sh ROOT (the source root)
 # check_spdx.sh fails, with its message, on each fault planted in a copy of
 # the tree: a source without its SPDX identifier, one without the copyright
 # line, one whose lines come after its first ten, a new file not yet

@@ -7,7 +7,7 @@
 # tests'), `pkg install` of the package tarball stops at once, before any
 # compile, with the message that a 64-bit Octave is needed, and installs
 # nothing. Needs root (debootstrap, chroot, mount).
-#   octave32_test.sh [release]        default bookworm
+#   octave32_test.sh [RELEASE]        default bookworm
 {
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -17,7 +17,7 @@
 # AVX (qemu-user's Nehalem). With BLEND_VERSIONS_BENCH=1 it also times both
 # bindings against interp1 in each chroot; with BLEND_VERSIONS_BENCH=only it
 # only times them, in the chroot's last clone and build where there is one.
-#   octave_versions.sh [release ...]      needs root: debootstrap, chroot, mount
+#   octave_versions.sh [RELEASE...]       needs root: debootstrap, chroot, mount
 #
 # The whole script is one brace group, read before any of it runs, so that
 # editing the file while a run goes on cannot change what that run does.

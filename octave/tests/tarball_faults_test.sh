@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# tarball_faults_test.sh <source root>
+# tarball_faults_test.sh ROOT (the source root)
 # tarball_test.sh fails, with its message, on each fault planted in the
 # package recipe of a copy of the tree: members not sorted, the clock's time
 # in place of the release date or of the commit's, the modes left to the

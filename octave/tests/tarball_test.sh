@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# tarball_test.sh <source root>
+# tarball_test.sh ROOT (the source root)
 # The package tarball is the same bytes from every export of the same
 # sources. Two exports of the files as they are in the working tree
 # (git archive of a tree, so no .git folder and no commit time), made one
