@@ -134,17 +134,18 @@ void check_path(const std::string& name, const vector_call& c, bool uniform, std
     compare(name, want, buffer_value, &yi);
 }
 
-// A valid call with its exact result, made after every refusal: the unequally
-// spaced edges give 48.75 on the uniform grid, where the search gives 32.5.
+// A valid call with its exact result, made after every refusal: on these
+// unequally spaced edges the uniform grid puts 3 into the segment from 5 to
+// 6 (-30), where the search gives 20.
 void check_fixed_call()
 {
     const owned_arrays fixed{{
-        subhost::double_row({0, 1, 3, 7}),
-        subhost::double_row({10, 20, 45, 30}),
-        subhost::double_row({2.0, 0.5, -1.0}),
+        subhost::double_row({0, 1, 5, 6}),
+        subhost::double_row({0, 10, 30, 60}),
+        subhost::double_row({3.0, 0.5, -1.0}),
         subhost::text_array("equi"),
     }};
-    const std::vector<double> want = {48.75, 15.0, 0.0};
+    const std::vector<double> want = {-30.0, 5.0, -10.0};
     check_exact_call(vecblend(), fixed.list, {1, 3}, want, "fixed call after a refusal");
 }
 

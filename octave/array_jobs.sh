@@ -20,7 +20,8 @@ if [ "${1:-}" = --job ]; then
     "pkg load linblend; addpath ('octave'); array_job ($2, $3, '$4'${5:+, $5});" || exit 1
   exit 0
 fi
-jobs=${1:?usage: seq JOBS | array_jobs.sh JOBS FOLDER [OPTIONS]}
-folder=${2:?usage: seq JOBS | array_jobs.sh JOBS FOLDER [OPTIONS]}
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "usage: seq JOBS | array_jobs.sh JOBS FOLDER [OPTIONS]" >&2; exit 2; }
+jobs=$1
+folder=$2
 mkdir -p "$folder"
 exec xargs -P "${PROCS:-$(nproc)}" -I '{}' sh "$0" --job '{}' "$jobs" "$folder" "${3:-}"

@@ -5,7 +5,7 @@
 # Builds the Debian package octave-linblend from the package tarball with
 # dh-octave, in a debootstrap chroot of each Debian release given (default:
 # bookworm trixie forky, Debian 12, 13 and testing), made and cached as the
-# Octave version tests make theirs (octave/tests/chroots.sh). In each, from a
+# Octave version tests make theirs (tools/chroots.sh). In each, from a
 # fresh clone of this repository's HEAD:
 #   - the tarball (octave/package/make_package.sh) becomes the .orig.tar.gz,
 #     packaging/debian/ its debian/ folder, and dpkg-buildpackage builds the
@@ -25,7 +25,7 @@
 # The packages are copied to <folder>/<release>/ (default dist/deb/), which
 # belongs to the tree's owner. The first release that fails stops the run,
 # and the script's last line says why.
-#   make_deb.sh [release ...]        needs root: debootstrap, chroot, mount
+#   make_deb.sh [RELEASE...]         needs root: debootstrap, chroot, mount
 {
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -75,7 +75,7 @@ if [ "$(uname -m)" = x86_64 ]; then
     exit 1
   fi
 fi
-. "$root/octave/tests/chroots.sh"
+. "$root/tools/chroots.sh"
 
 # The tree's owner gets what the run leaves in it.
 owner=$(stat -c %u:%g "$root")

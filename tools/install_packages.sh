@@ -19,8 +19,9 @@ set -eu
 usage="usage: install_packages.sh [--make] LOG WHAT PACKAGE..."
 for_make=""
 if [ "${1:-}" = --make ]; then for_make=1; shift; fi
-log=${1:?$usage}
-what=${2:?$usage}
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "$usage" >&2; exit 2; }
+log=$1
+what=$2
 shift 2
 
 say() { if [ -n "$for_make" ]; then echo "$1" >&2; else echo "$1"; fi; }

@@ -46,9 +46,10 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 ## Extrapolation along the first and the last segment.
 %!assert (colblend ([0 1], [0; 2], [-1; 3]), [-2; 6])
 
-## The uniform grid assumes the spacing x(2) - x(1); the search does not.
-%!assert (colblend ([0 1 3 7], [10 20 45 30]', 2, int32 (1)), 48.75)
-%!assert (colblend ([0 1 3 7], [10 20 45 30]', 2), 32.5)
+## The uniform grid assumes the spacing x(2) - x(1), and puts 3 into the
+## segment from 5 to 6; the search into the one from 1 to 5.
+%!assert (colblend ([0 1 5 6], [0 10 30 60; 0 1 3 6]', 3, int32 (1)), [-30 -3])
+%!assert (colblend ([0 1 5 6], [0 10 30 60; 0 1 3 6]', 3), [20 2])
 
 ## NaN queries give NaN in every column; empty queries give no rows.
 %!assert (colblend (x, y, [NaN 1]), [NaN NaN NaN; y(2, :)])
@@ -83,65 +84,12 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %! endif
 %! assert (colblend ([0 1], [1; 2], 0.5), 1.5);
 
-## The one-query rule, vectorised: the search (the largest j with x(j) < q
-## on rising edges, x(j) >= q on falling ones, q on x(1) or x(n) exactly at
-## position 1 or n) or the uniform grid (one division from x(1) and
-## x(2) - x(1)), the clamp to 1..n-1, then the weight and the blend, each
-## operation rounded once. Strictly monotonic edges without NaN.
-%!function r = one_query_rule (x, y, q, uniform)
-%! x = x(:);
-%! q = q(:);
-%! n = numel (x);
-%! if (uniform)
-%!   p = fix ((q - x(1)) / (x(2) - x(1))) + 1;
-%! else
-%!   p = lookup (x, q);
-%!   if (x(1) < x(n))
-%!     on = p >= 1 & x(max (p, 1)) == q;
-%!     p(on) -= 1;
-%!   endif
-%!   p(q == x(1)) = 1;
-%!   p(q == x(n)) = n;
-%! endif
-%! p(isnan (p)) = 1;
-%! k = max (1, min (p, n - 1));
-%! w = 1 - (q - x(k)) ./ (x(k + 1) - x(k));
-%! r = y(k, :) .* w + y(k + 1, :) .* (1 - w);
-%!endfunction
-
-## Bit for bit, any NaN where the rule gives a NaN.
-%!function assert_same_bits (r, want)
-%! assert (size (r), size (want));
-%! nan = isnan (want);
-%! assert (isnan (r), nan);
-%! assert (typecast (r(! nan), "uint64"), typecast (want(! nan), "uint64"));
-%!endfunction
-
-## Edges and queries for the large calls: n edges, unequally spaced or
-## exactly equally spaced, rising or falling; m queries at random, inside
-## and beyond the edges, in order and not, on every 7th edge exactly, NaN
-## and infinite. Past the sizes where the bracket table, the pair table,
-## the blocks and the NaN pass start.
-%!function [edges, q] = large_call_data ()
-%! n = 5000;
-%! m = 60000;
-%! state = rand ("state");
-%! rand ("state", 23);
-%! unequal = cumsum (0.25 + rand (n, 1));
-%! equal = 3 + 0.5 * (0:n - 1)';
-%! edges = {unequal, false; flipud(unequal), false; equal, true; flipud(equal), true};
-%! span = equal(end) - equal(1);
-%! q = [equal(1) - 0.1 * span + 1.2 * span * rand(m / 2, 1);
-%!      sort(equal(1) + span * rand (m / 2 - n, 1));
-%!      unequal(1:7:end); equal(1:7:end); NaN; Inf; -Inf];
-%! q = [q; zeros(m - numel (q), 1) + equal(2)];
-%! rand ("state", state);
-%!endfunction
-
+## The reference (the one-query rule, the bit check, the data) is in the
+## internal functions octave/native/__blend_*__.m, installed with the modules.
 ## Large calls, every method on the edges it is right for, one column and
 ## many, 2-D and 3-D tables.
 %!test
-%! [edges, q] = large_call_data ();
+%! [edges, q] = __blend_large_call_data__ ();
 %! n = numel (edges{1, 1});
 %! tables = {sin((1:n)' / 50), cos((1:n)' / 70) * (1:8), reshape(sqrt (1:n * 8), n, 2, 4)};
 %! for e = 1:rows (edges)
@@ -153,10 +101,10 @@ DEFUN_DLD (colblend, args, nargout, COLBLEND_HELP)
 %!   for t = 1:numel (tables)
 %!     vals = tables{t};
 %!     for c = 1:numel (codes)
-%!       want = one_query_rule (ex, reshape (vals, n, []), q, codes{c} == 1);
+%!       want = __blend_one_query_rule__ (ex, reshape (vals, n, []), q, codes{c} == 1);
 %!       want = reshape (want, [numel(q), size(vals)(2:end)]);
-%!       assert_same_bits (colblend (ex, vals, q, codes{c}), want);
-%!       assert_same_bits (colblend (ex', vals, q', codes{c}), want);
+%!       __blend_assert_same_bits__ (colblend (ex, vals, q, codes{c}), want);
+%!       __blend_assert_same_bits__ (colblend (ex', vals, q', codes{c}), want);
 %!     endfor
 %!   endfor
 %! endfor

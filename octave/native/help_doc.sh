@@ -25,8 +25,9 @@
 # columns wider than it is written: 74 columns there fill 80 in `help`
 # (which the octave_help test holds).
 set -eu
-help=${1:?usage: help_doc.sh HELP.m MACRO}
-macro=${2:?usage: help_doc.sh HELP.m MACRO}
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "usage: help_doc.sh HELP.m MACRO" >&2; exit 2; }
+help=$1
+macro=$2
 LC_ALL=C awk -v macro="$macro" -v source="$help" '
   function flush() {
     if (block != "" && !done) {

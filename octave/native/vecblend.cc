@@ -29,7 +29,7 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!assert (vecblend (x, y, 2, "equi"), 48.75)
 %!assert (vecblend (x, y, 2), 32.5)
 %!assert (vecblend (x, y, 2, "EQUI"), 32.5)
-%!assert (vecblend (x, y', 2, "equi  "), 48.75)
+%!assert (vecblend (x, y', 2, "equi  "), vecblend (x, y, 2, "equi"))
 
 ## Falling edges give the same line.
 %!assert (vecblend (fliplr (x), fliplr (y), [0.5 2 5]), vecblend (x, y, [0.5 2 5]))
@@ -64,65 +64,12 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!error id=MATLAB:colblend:monotonicity vecblend ([1 1 2], y, 2)
 %!error id=MATLAB:colblend:monotonicity vecblend ([0 1 0.5], y, 2, "equi")
 
-## The one-query rule, vectorised: the search (the largest j with x(j) < q
-## on rising edges, x(j) >= q on falling ones, q on x(1) or x(n) exactly at
-## position 1 or n) or the uniform grid (one division from x(1) and
-## x(2) - x(1)), the clamp to 1..n-1, then the weight and the blend, each
-## operation rounded once. Strictly monotonic edges without NaN.
-%!function r = one_query_rule (x, y, q, uniform)
-%! x = x(:);
-%! q = q(:);
-%! n = numel (x);
-%! if (uniform)
-%!   p = fix ((q - x(1)) / (x(2) - x(1))) + 1;
-%! else
-%!   p = lookup (x, q);
-%!   if (x(1) < x(n))
-%!     on = p >= 1 & x(max (p, 1)) == q;
-%!     p(on) -= 1;
-%!   endif
-%!   p(q == x(1)) = 1;
-%!   p(q == x(n)) = n;
-%! endif
-%! p(isnan (p)) = 1;
-%! k = max (1, min (p, n - 1));
-%! w = 1 - (q - x(k)) ./ (x(k + 1) - x(k));
-%! r = y(k, :) .* w + y(k + 1, :) .* (1 - w);
-%!endfunction
-
-## Bit for bit, any NaN where the rule gives a NaN.
-%!function assert_same_bits (r, want)
-%! assert (size (r), size (want));
-%! nan = isnan (want);
-%! assert (isnan (r), nan);
-%! assert (typecast (r(! nan), "uint64"), typecast (want(! nan), "uint64"));
-%!endfunction
-
-## Edges and queries for the large calls: n edges, unequally spaced or
-## exactly equally spaced, rising or falling; m queries at random, inside
-## and beyond the edges, in order and not, on every 7th edge exactly, NaN
-## and infinite. Past the sizes where the bracket table, the pair table,
-## the blocks and the NaN pass start.
-%!function [edges, q] = large_call_data ()
-%! n = 5000;
-%! m = 60000;
-%! state = rand ("state");
-%! rand ("state", 23);
-%! unequal = cumsum (0.25 + rand (n, 1));
-%! equal = 3 + 0.5 * (0:n - 1)';
-%! edges = {unequal, false; flipud(unequal), false; equal, true; flipud(equal), true};
-%! span = equal(end) - equal(1);
-%! q = [equal(1) - 0.1 * span + 1.2 * span * rand(m / 2, 1);
-%!      sort(equal(1) + span * rand (m / 2 - n, 1));
-%!      unequal(1:7:end); equal(1:7:end); NaN; Inf; -Inf];
-%! q = [q; zeros(m - numel (q), 1) + equal(2)];
-%! rand ("state", state);
-%!endfunction
-
+## The reference (the one-query rule, the bit check, the data) is in the
+## internal functions octave/native/__blend_*__.m, installed with the modules.
 ## Large calls: the search on every edge vector, 'equi' on the equally
 ## spaced ones, queries as a column and as a matrix.
 %!test
-%! [edges, q] = large_call_data ();
+%! [edges, q] = __blend_large_call_data__ ();
 %! n = numel (edges{1, 1});
 %! vals = sin ((1:n)' / 50);
 %! for e = 1:rows (edges)
@@ -132,9 +79,9 @@ DEFUN_DLD (vecblend, args, nargout, VECBLEND_HELP)
 %!     methods{end + 1} = {"equi"};
 %!   endif
 %!   for m = 1:numel (methods)
-%!     want = one_query_rule (ex, vals, q, ! isempty (methods{m}));
-%!     assert_same_bits (vecblend (ex, vals, q, methods{m}{:}), want);
-%!     assert_same_bits (vecblend (ex', vals', reshape (q, 100, []), methods{m}{:}), reshape (want, 100, []));
+%!     want = __blend_one_query_rule__ (ex, vals, q, ! isempty (methods{m}));
+%!     __blend_assert_same_bits__ (vecblend (ex, vals, q, methods{m}{:}), want);
+%!     __blend_assert_same_bits__ (vecblend (ex', vals', reshape (q, 100, []), methods{m}{:}), reshape (want, 100, []));
 %!   endfor
 %! endfor
 

@@ -9,7 +9,8 @@
 # Octave) go to its top, and src/ gets copies of the module, shared and native binding
 # sources in the tree's own layout, each module's DEFUN_DLD source <name>.cc
 # at its top and the help file it is documented from in help/, with the
-# Makefile that pkg install runs.
+# Makefile that pkg install runs; inst/ gets the internal functions that
+# the self-tests share.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -57,6 +58,10 @@ for m in $modules; do
   cp "$root/octave/help/$m.m" "$pkg/src/help/"
   cp "$root/octave/native/$m.cc" "$pkg/src/"
 done
+# The internal functions that the modules' self-tests share go to inst/,
+# which pkg installs on the package's path.
+mkdir -p "$pkg/inst"
+cp "$root"/octave/native/__blend_*__.m "$pkg/inst/"
 
 # The same bytes for the same sources, wherever and whenever they were
 # checked out or exported: names sorted, owner and group 0, modes normalised

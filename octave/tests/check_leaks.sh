@@ -9,7 +9,8 @@
 # with a frame of the modules' code on its stack. Octave's own losses are
 # counted in valgrind's summary but are not the modules' doing.
 set -eu
-build=$(cd "${1:?usage: check_leaks.sh BUILD [ROUNDS]}" && pwd)
+[ -n "${1:-}" ] || { echo "usage: check_leaks.sh BUILD [ROUNDS]" >&2; exit 2; }
+build=$(cd "$1" && pwd)
 rounds=${2:-200}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd -P)

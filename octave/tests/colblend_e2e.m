@@ -9,7 +9,7 @@ function failures = colblend_e2e ()
   failures += worked_example ();
   failures += method_codes ();
   failures += against_interp1 ();
-  failures += interp1_differences ("colblend", @interpolate_one_column);
+  failures += interp1_differences ("colblend", @blend_values);
   failures += refusals ();
   failures += after_an_error ();
   failures += interface_edges ();
@@ -40,16 +40,16 @@ endfunction
 
 function f = method_codes ()
   % On unequal edges the uniform grid (code 1 only) and the search differ:
-  % the grid puts 2 into the segment from 3 to 7, the search into 1..3.
-  x = [0 1 3 7];
-  y = [10 20 45 30]';
+  % the grid puts 3 into the segment from 5 to 6, the search into 1..5.
+  x = [0 1 5 6];
+  y = [0 10 30 60; 0 1 3 6]';
   f = 0;
-  f += expect_equal ("int32(1) selects the uniform grid", colblend (x, y, 2, int32 (1)), 48.75);
-  f += expect_equal ("first element of int32([1 0])", colblend (x, y, 2, int32 ([1 0])), 48.75);
+  f += expect_equal ("int32(1) selects the uniform grid", colblend (x, y, 3, int32 (1)), [-30 -3]);
+  f += expect_equal ("first element of int32([1 0])", colblend (x, y, 3, int32 ([1 0])), [-30 -3]);
   for c = int32 ([0 2 -1 7])
-    f += expect_equal (sprintf ("int32(%d) selects the search", c), colblend (x, y, 2, c), 32.5);
+    f += expect_equal (sprintf ("int32(%d) selects the search", c), colblend (x, y, 3, c), [20 2]);
   endfor
-  f += expect_equal ("no method: the search", colblend (x, y, 2), 32.5);
+  f += expect_equal ("no method: the search", colblend (x, y, 3), [20 2]);
 endfunction
 
 function f = against_interp1 ()
@@ -343,7 +343,7 @@ function f = integer_literals ()
 endfunction
 
 % colblend on one column of values, the result in the queries' shape.
-function r = interpolate_one_column (x, y, q, uniform)
+function r = blend_values (x, y, q, uniform)
   r = reshape (colblend (x, y(:), q, int32 (uniform)), size (q));
 endfunction
 

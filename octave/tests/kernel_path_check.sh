@@ -12,10 +12,12 @@
 # path prints its name and lets the call go on. (A breakpoint whose commands
 # continue does not do: gdb 10, Debian 11's, ends a -batch run at its first
 # stop.)
-#   kernel_path_check.sh <octave-cli> <gdb> <setup> <module folder> <scratch folder>
-# <setup> is the Octave command that makes the modules callable (a pkg load
-# or an addpath); the module files lie below <module folder>.
+#   kernel_path_check.sh OCTAVE GDB SETUP MODULES SCRATCH
+# OCTAVE is octave-cli, SCRATCH a folder for the run's files; SETUP is the
+# Octave command that makes the modules callable (a pkg load or an
+# addpath); the module files lie below MODULES.
 set -eu
+[ $# -ge 5 ] || { echo "usage: kernel_path_check.sh OCTAVE GDB SETUP MODULES SCRATCH" >&2; exit 2; }
 octave=$1
 gdb=$2
 setup=$3

@@ -13,8 +13,9 @@
 # worked examples and the golden table run once more under it. The by-hand
 # commands for x86-64 in docs/matlab.md must name the same source files as
 # the script compiles, no more and no fewer.
-#   matlab_recipe.sh <octave-cli> [<gdb>]
+#   matlab_recipe.sh OCTAVE [GDB]        OCTAVE: octave-cli, GDB: gdb
 set -eu
+[ $# -ge 1 ] || { echo "usage: matlab_recipe.sh OCTAVE [GDB]" >&2; exit 2; }
 octave=$1
 gdb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -7,8 +7,9 @@
 # Nehalem: OpenBLAS must not be told of another processor than the emulated
 # one), as a processor without AVX, and fails when it fails there. Does
 # nothing when BLEND_NO_AVX2_RUN is unset or empty.
-#   no_avx2_run.sh <octave-cli> <Octave code> <what it checks>
+#   no_avx2_run.sh OCTAVE CODE WHAT      octave-cli, the Octave code, what it checks
 set -eu
+[ $# -ge 3 ] || { echo "usage: no_avx2_run.sh OCTAVE CODE WHAT" >&2; exit 2; }
 octave=$1
 code=$2
 what=$3

@@ -7,7 +7,7 @@
 # tests'), `pkg install` of the package tarball stops at once, before any
 # compile, with the message that a 64-bit Octave is needed, and installs
 # nothing. Needs root (debootstrap, chroot, mount).
-#   octave32_test.sh [release]        default bookworm
+#   octave32_test.sh [RELEASE]        default bookworm
 {
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +19,7 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 [ "$(uname -m)" = x86_64 ] || { echo "octave32_test.sh runs on x86-64 only (an i386 chroot)"; exit 1; }
-. "$here/chroots.sh"
+. "$root/tools/chroots.sh"
 
 dir="$cache/$release-i386"
 enter_chroot "$release" "$dir" i386

@@ -17,7 +17,7 @@
 # AVX (qemu-user's Nehalem). With BLEND_VERSIONS_BENCH=1 it also times both
 # bindings against interp1 in each chroot; with BLEND_VERSIONS_BENCH=only it
 # only times them, in the chroot's last clone and build where there is one.
-#   octave_versions.sh [release ...]      needs root: debootstrap, chroot, mount
+#   octave_versions.sh [RELEASE...]       needs root: debootstrap, chroot, mount
 #
 # The whole script is one brace group, read before any of it runs, so that
 # editing the file while a run goes on cannot change what that run does.
@@ -33,7 +33,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "octave_versions.sh needs root (debootstrap, chroot and mount); run it as root" >&2
   exit 1
 fi
-. "$here/chroots.sh"
+. "$root/tools/chroots.sh"
 
 run_release() {  # run_release <release>
   release=$1

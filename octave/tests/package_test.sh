@@ -11,7 +11,7 @@
 # (tests/checks/check_isa_separation.sh). Given gdb as well,
 # it then checks which kernel path the installed modules run
 # (kernel_path_check.sh).
-#   package_test.sh <octave-cli> [<gdb>]
+#   package_test.sh [OCTAVE [GDB]]   OCTAVE: octave-cli (the default), GDB: gdb
 # pkg install compiles with the flags that mkoctfile takes from the
 # environment (CXXFLAGS, LDFLAGS), so a caller may set those. With
 # BLEND_NO_AVX2_RUN set to an emulator command (say env

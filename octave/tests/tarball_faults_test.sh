@@ -2,14 +2,15 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# tarball_faults_test.sh <source root>
+# tarball_faults_test.sh ROOT (the source root)
 # tarball_test.sh fails, with its message, on each fault planted in the
 # package recipe of a copy of the tree: members not sorted, the clock's time
 # in place of the release date or of the commit's, the modes left to the
 # umask. The copies are checked side by side. Exits 77 (skipped) where
 # the tree is no git checkout.
 set -eu
-root=${1:?usage: tarball_faults_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: tarball_faults_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$root/tests/checks/planted_faults.sh"
 need_git_checkout "$root"

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# tarball_test.sh <source root>
+# tarball_test.sh ROOT (the source root)
 # The package tarball is the same bytes from every export of the same
 # sources. Two exports of the files as they are in the working tree
 # (git archive of a tree, so no .git folder and no commit time), made one
@@ -16,7 +16,8 @@
 # SOURCE_DATE_EPOCH is set.
 # Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-root=${1:?usage: tarball_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: tarball_test.sh ROOT" >&2; exit 2; }
+root=$1
 if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "skipped: $root is no git checkout"
   exit 77

@@ -34,40 +34,43 @@ function f = worked_example ()
   f = 0;
   f += expect_equal ("example, equi", vecblend (x, y, 2, "equi"), 48.75);
   f += expect_equal ("example, search", vecblend (x, y, 2), 32.5);
-  f += expect_equal ("example, column edges and values", vecblend (x', y', 2, "equi"), 48.75);
+  f += expect_equal ("example, column edges and values", vecblend (x', y', 2, "equi"), vecblend (x, y, 2, "equi"));
 endfunction
 
 function f = method_texts ()
-  [x, y] = example ();
-  % name, method inputs, expected value (48.75 grid, 32.5 search)
+  % Unequal edges where the methods differ: the grid puts 3 into the
+  % segment from 5 to 6, the search into the one from 1 to 5.
+  x = [0 1 5 6];
+  y = [0 10 30 60];
+  % name, method inputs, expected value (-30 grid, 20 search)
   cases = {
     % The uniform grid: "equi", blanks after it only
-    "equi",                       {"equi"},               48.75
-    "equi and blanks to 10",      {"equi      "},         48.75
-    "equi and 20 blanks",         {["equi" blanks(20)]},  48.75
-    "equi as a column of text",   {"equi"'},              48.75
+    "equi",                       {"equi"},               -30
+    "equi and blanks to 10",      {"equi      "},         -30
+    "equi and 20 blanks",         {["equi" blanks(20)]},  -30
+    "equi as a column of text",   {"equi"'},              -30
     % The search
-    "capitals",                   {"EQUI"},               32.5
-    "leading blank",              {" equi"},              32.5
-    "another word",               {"linear"},             32.5
-    "*linear",                    {"*linear"},            32.5
-    "a longer word than spline",  {"splines"},            32.5
-    "spline as a fifth input",    {"x", "spline"},        32.5
-    "equi and more",              {"equinox"},            32.5
-    "equi, blanks, x at 11",      {"equi      x"},        32.5
-    "equi and a NUL",             {["equi" char(0)]},     32.5
-    "empty text",                 {""},                   32.5
-    "three inputs",               {},                     32.5
-    "equi as a fifth input",      {"search", "equi"},     32.5
-    "equi then a fifth input",    {"equi", "x"},          32.5
+    "capitals",                   {"EQUI"},               20
+    "leading blank",              {" equi"},              20
+    "another word",               {"linear"},             20
+    "*linear",                    {"*linear"},            20
+    "a longer word than spline",  {"splines"},            20
+    "spline as a fifth input",    {"x", "spline"},        20
+    "equi and more",              {"equinox"},            20
+    "equi, blanks, x at 11",      {"equi      x"},        20
+    "equi and a NUL",             {["equi" char(0)]},     20
+    "empty text",                 {""},                   20
+    "three inputs",               {},                     20
+    "equi as a fifth input",      {"search", "equi"},     20
+    "equi then a fifth input",    {"equi", "x"},          20
   };
   f = 0;
   for i = 1:rows (cases)
-    f += expect_equal (["method text, " cases{i, 1}], vecblend (x, y, 2, cases{i, 2}{:}), cases{i, 3});
+    f += expect_equal (["method text, " cases{i, 1}], vecblend (x, y, 3, cases{i, 2}{:}), cases{i, 3});
   endfor
   % The method belongs to the call: three inputs after a call with "equi".
-  vecblend (x, y, 2, "equi");
-  f += expect_equal ("three inputs after equi", vecblend (x, y, 2), 32.5);
+  vecblend (x, y, 3, "equi");
+  f += expect_equal ("three inputs after equi", vecblend (x, y, 3), 20);
 endfunction
 
 function f = shapes ()
@@ -313,11 +316,12 @@ endfunction
 function f = after_an_error ()
   [x, y] = example ();
   f = 0;
+  grid = vecblend (x, y, 2, "equi");
   try
     vecblend (x, y, ones (2, 3, 4), 7);
   catch
   end_try_catch
-  f += expect_equal ("example after a methodType error", vecblend (x, y, 2, "equi"), 48.75);
+  f += expect_equal ("example after a methodType error", vecblend (x, y, 2, "equi"), grid);
   try
     vecblend ([0 1 0.5 2], y, ones (2, 3, 4), "equi");
   catch
@@ -331,7 +335,8 @@ function f = interface_edges ()
   f = 0;
   % No output requested: the result still arrives, in ans.
   vecblend (x, y, 2, "equi");
-  f += expect_equal ("0 outputs: ans", ans, 48.75);
+  shown = ans;
+  f += expect_equal ("0 outputs: ans", shown, vecblend (x, y, 2, "equi"));
   extra = num2cell (1:40);
   f += expect_equal ("44 inputs", vecblend (x, y, 2, "equi", extra{:}), 32.5);
   f += expect_equal ("falling edges", vecblend (fliplr (x), fliplr (y), 2), 32.5);

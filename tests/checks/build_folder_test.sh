@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# build_folder_test.sh <cmake> <source root>
+# build_folder_test.sh CMAKE ROOT (the cmake to run, the source root)
 # On a copy of the tracked files, committed in a repository of its own:
 #   - configuring in the source folder, or in any folder of the tree, stops
 #     with the message and leaves `git status` clean;
@@ -12,8 +12,9 @@
 #     make, whatever its name.
 # Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-cmake=${1:?usage: build_folder_test.sh <cmake> <source root>}
-root=${2:?usage: build_folder_test.sh <cmake> <source root>}
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "usage: build_folder_test.sh CMAKE ROOT" >&2; exit 2; }
+cmake=$1
+root=$2
 
 if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "skipped: $root is no git checkout"

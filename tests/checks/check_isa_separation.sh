@@ -22,8 +22,8 @@
 # A unit compiled for clang's link-time optimisation is LLVM bitcode, which
 # no objdump reads: its functions are read from its symbol table with
 # llvm-nm, and its machine code, made at the link, is read in the modules.
-#   check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]...
-#                           [--avx512-unit <object>]... <module>...
+#   check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit OBJECT]...
+#                           [--avx512-unit OBJECT]... MODULE...
 # OBJDUMP names the objdump to use (default: objdump), NM the nm that reads
 # LLVM bitcode (default: llvm-nm).
 set -eu
@@ -43,7 +43,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit <object>]... [--avx512-unit <object>]... <module>..." >&2; exit 2; }
+[ $# -gt 0 ] || [ -n "$units" ] || { echo "usage: check_isa_separation.sh [--expect-avx2] [--expect-avx512] [--unit OBJECT]... [--avx512-unit OBJECT]... MODULE..." >&2; exit 2; }
 
 status=0
 listing=$(mktemp)

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_isa_separation_test.sh <C++ compiler>
+# check_isa_separation_test.sh CXX (the C++ compiler)
 # check_isa_separation.sh fails, with its message, on each fault planted in a
 # small object: VEX code (vmovsd, vmulsd, vaddsd, a ymm register) in a
 # function whose name lacks avx2, a function of an AVX2 unit without the name,
@@ -10,7 +10,8 @@
 # function and the virtual-machine instructions, which begin with v but are
 # no VEX. OBJDUMP names the objdump, as for the check.
 set -eu
-cxx=${1:?usage: check_isa_separation_test.sh <C++ compiler>}
+[ -n "${1:-}" ] || { echo "usage: check_isa_separation_test.sh CXX" >&2; exit 2; }
+cxx=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 check() { (cd "$work" && sh "$here/check_isa_separation.sh" "$@"); }

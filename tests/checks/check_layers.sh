@@ -12,7 +12,8 @@
 #    sources.mk, the list that every build recipe reads, and every file named
 #    there exists.
 set -eu
-root=${1:?usage: check_layers.sh ROOT}
+[ -n "${1:-}" ] || { echo "usage: check_layers.sh ROOT" >&2; exit 2; }
+root=$1
 cd "$root"
 status=0
 

@@ -2,14 +2,15 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_layers_test.sh <source root>
+# check_layers_test.sh ROOT (the source root)
 # check_layers.sh fails, with its message, on each fault planted in a copy of
 # the layers and the source list: a kernel that includes the gateway layer,
 # a host's file or a host's own header, a lower layer that includes a higher
 # one, a source file that no list names, a listed file that does not exist.
 # The unchanged copy passes.
 set -eu
-root=${1:?usage: check_layers_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_layers_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 

@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_readme.sh <source root>
+# check_readme.sh ROOT (the source root)
 # What the README shows a reader exists, so that it cannot drift from the
 # tree:
 # - every `make <target>` it gives (at the start of a code line or of an
@@ -15,7 +15,8 @@
 # - its list of the differences from interp1 is, line for line, the list of
 #   both help texts (octave/help/<name>.m).
 set -eu
-root=${1:?usage: check_readme.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_readme.sh ROOT" >&2; exit 2; }
+root=$1
 cd "$root"
 readme=README.md
 failures=0

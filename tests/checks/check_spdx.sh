@@ -2,7 +2,7 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_spdx.sh <source root>
+# check_spdx.sh ROOT (the source root)
 # Every source file of the tree (committed or not yet, but not ignored)
 # carries, in its first ten lines, the licence's SPDX identifier and the
 # copyright line of the colblend and vecblend authors (AUTHORS says who they
@@ -13,7 +13,8 @@
 # metadata files are no source files. Exits 77 (skipped) where the tree is no
 # git checkout.
 set -eu
-root=${1:?usage: check_spdx.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_spdx.sh ROOT" >&2; exit 2; }
+root=$1
 if ! command -v git >/dev/null 2>&1 || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "skipped: $root is no git checkout"
   exit 77

@@ -2,13 +2,14 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# check_spdx_test.sh <source root>
+# check_spdx_test.sh ROOT (the source root)
 # check_spdx.sh fails, with its message, on each fault planted in a copy of
 # the tree: a source without its SPDX identifier, one without the copyright
 # line, one whose lines come after its first ten, a new file not yet
 # committed (a script run by name, a CMakeLists.txt), no AUTHORS file. Exits 77 (skipped) where the tree is no git checkout.
 set -eu
-root=${1:?usage: check_spdx_test.sh <source root>}
+[ -n "${1:-}" ] || { echo "usage: check_spdx_test.sh ROOT" >&2; exit 2; }
+root=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/planted_faults.sh"
 need_git_checkout "$root"

@@ -57,10 +57,12 @@ function f = interp1_differences (module, blend)
   f += expect_equal ("interp1, repeated last edge", extrap (x, y, [1.5 2 2.5]), [1.5 2 2.5]);
 
   % The uniform grid on unequal spacing takes its segment from x(1) and
-  % x(2) - x(1): 2 lands in the segment from 3 to 7.
+  % x(2) - x(1): 2 lands in the segment from 3 to 7, the same bits as that
+  % segment alone extended to 2.
   x = [0 1 3 7];
   y = [10 20 45 30];
-  f += expect_equal ([module ", unequal spacing, uniform grid"], blend (x, y, 2, true), 48.75);
+  f += expect_equal ([module ", unequal spacing, uniform grid"], blend (x, y, 2, true), ...
+                     blend (x(3:4), y(3:4), 2, false));
   f += expect_equal ([module ", unequal spacing, search"], blend (x, y, 2, false), 32.5);
   f += expect_equal ("interp1, unequal spacing", extrap (x, y, 2), 32.5);
 
