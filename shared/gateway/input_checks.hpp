@@ -13,8 +13,8 @@
 //   -  the module's own checks of inputs 2 to 4
 //   5. no dimension of inputs 1, 2, 3 at 2^31 or more (tooLarge)
 // Steps 1 to 3 are check_counts_and_classes, 4 check_edge_shape and 5
-// check_extents. The first failing check raises the host error, which never
-// returns, so everything here is trivially destructible.
+// check_extents. The first failing check raises the host error; as for
+// refusal_text.hpp, nothing here needs a destructor.
 
 #include "host_api.hpp"
 #include "refusal_text.hpp"
