@@ -1,9 +1,9 @@
 # Copyright (c) 2026, The colblend and vecblend authors
 # SPDX-License-Identifier: BSD-3-Clause
 #
-# The source files of both modules and of their bindings, by layer, and the
-# flags and defines that results depend on: the one list that every build
-# recipe reads. CMake reads it through cmake/blend_sources.cmake, the
+# The source files of both modules and of their bindings, by layer, the
+# flags that results depend on and the wide paths' flags and defines: the
+# one list that every build recipe reads. CMake reads it through cmake/blend_sources.cmake, the
 # package's Makefile includes it, octave/build_mex.m and
 # octave/package/make_package.sh parse it.
 # tests/check_layers.sh fails when a .cpp or .cc file under shared/,
