@@ -9,7 +9,6 @@
 // exit never returns.
 
 #include "../shared/rules/edges.hpp"
-#include "../shared/gateway/gateway_support.hpp"
 #include "../shared/gateway/host_api.hpp"
 #include "../shared/gateway/input_checks.hpp"
 #include "../shared/gateway/refusal_text.hpp"
@@ -54,7 +53,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     if (table.ndims > 3 || table.dims[0] != n) {
         refusal_text message;
         message.add("Input 2 (value table) must have at most 3 dimensions and one row per edge: it is ")
-            .add_size(table, table.ndims > 3);
+            .add_size(table.dims, table.ndims, table.ndims > 3);
         if (table.ndims > 3) message.add(", ").add_count(table.ndims, "dimension", "dimensions");
         if (table.dims[0] != n) {
             if (table.ndims > 3) message.add(" and ");
@@ -69,7 +68,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     if (!queries.is_vector()) {
         refusal_text message;
         message.add("Input 3 (query vector) must be a row or column vector: it is ")
-            .add_size(queries)
+            .add_size(queries.dims, queries.ndims)
             .add(".");
         raise_error("MATLAB:colblend:queryShape", message);
     }

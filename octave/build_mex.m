@@ -19,19 +19,18 @@
 %
 %   docs/matlab.md lists the same commands, file by file, for Linux and
 %   macOS (GCC or Clang), Windows with MinGW-w64 and Windows with MSVC. The
-%   files and the wide paths' flags come from the project's source
-%   list, sources.mk. On x86-64 the AVX2 path (BLEND_AVX2_SOURCES) is compiled
-%   on its own with BLEND_AVX2_FLAGS (/arch:AVX2 with MSVC), and the AVX-512
-%   path (BLEND_AVX512_SOURCES) with BLEND_AVX512_FLAGS (/arch:AVX512), never
-%   with fma, and the dispatch is built with -DBLEND_HAVE_AVX2=1 and
-%   -DBLEND_HAVE_AVX512=1 so that each runs wherever the processor and the
+%   files, the flags that results depend on (BLEND_RESULT_FLAGS, or
+%   BLEND_MSVC_RESULT_FLAGS), the wide paths' flags and their defines come
+%   from the project's source list, sources.mk. On x86-64 the AVX2 path
+%   (BLEND_AVX2_SOURCES) is compiled on its own with BLEND_AVX2_FLAGS
+%   (BLEND_MSVC_AVX2_FLAGS with MSVC), and the AVX-512 path likewise, never
+%   with fma, and the dispatch is built with BLEND_AVX2_DEFINES and
+%   BLEND_AVX512_DEFINES so that each runs wherever the processor and the
 %   system support it; on other processors they are left out.
 %
 %   -R2018a gives 64-bit dimension lists, which the binding requires (it
 %   refuses to compile otherwise); Octave 6's mex has them always and knows
-%   no -R2018a, so it is not given there. -ffp-contract=off keeps every result bit
-%   for bit: no fused multiply-add. MSVC gets /fp:precise instead, which
-%   from Visual Studio 2022 on no longer contracts.
+%   no -R2018a, so it is not given there.
 %
 %   In GNU Octave the same script builds the same modules with Octave's mex
 %   (mkoctfile --mex), which takes the compiler flags from the environment
@@ -56,15 +55,17 @@ function build_mex (outdir)
   end
   msvc = uses_msvc ();
   list = source_list (root);
-  flags = '-std=c++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden';
-  % The wide paths: name, sources, flags.
-  wide = {'AVX2', list.BLEND_AVX2_SOURCES, [' ' strjoin(list.BLEND_AVX2_FLAGS, ' ')];
-          'AVX512', list.BLEND_AVX512_SOURCES, [' ' strjoin(list.BLEND_AVX512_FLAGS, ' ')]};
+  compiler = '';
+  flags = ['-std=c++17 ' strjoin(list.BLEND_RESULT_FLAGS, ' ') ' -fvisibility=hidden'];
   if msvc
-    flags = '/std:c++17 /fp:precise';
-    % MSVC has no flag that turns fused operations off; /fp:precise alone
-    % keeps them out (from Visual Studio 2022 on it no longer contracts).
-    wide(:, 3) = {' /arch:AVX2'; ' /arch:AVX512'};
+    compiler = 'MSVC_';
+    flags = ['/std:c++17 ' strjoin(list.BLEND_MSVC_RESULT_FLAGS, ' ')];
+  end
+  % The wide paths: name, sources, flags.
+  wide = {'AVX2'; 'AVX512'};
+  for w = 1:numel (wide)
+    wide{w, 2} = list.(['BLEND_' wide{w, 1} '_SOURCES']);
+    wide{w, 3} = [' ' strjoin(list.(['BLEND_' compiler wide{w, 1} '_FLAGS']), ' ')];
   end
   % Objects compiled on their own go to a folder of their own, removed when
   % the build ends, so that OUTDIR holds the modules and their help alone.
@@ -96,10 +97,11 @@ function build_mex (outdir)
         made = [dir(fullfile (work, [base '.o'])); dir(fullfile (work, [base '.obj']))];
         objects{end+1} = fullfile (work, made(1).name);
       end
-      defines{end+1} = ['-DBLEND_HAVE_' wide{w, 1} '=1'];
+      wide_defines = strcat ('-D', list.(['BLEND_' wide{w, 1} '_DEFINES']));
+      defines = [defines, wide_defines];
     end
   end
-  common = [{fullfile(root, 'octave', 'host_binding.cpp')}, shared, objects];
+  common = [list.BLEND_MEX_BINDING_SOURCES, shared, objects];
   built = {};
   for name = list.BLEND_MODULES
     module = name{1};

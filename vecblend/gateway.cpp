@@ -12,7 +12,6 @@
 // returns.
 
 #include "../shared/rules/edges.hpp"
-#include "../shared/gateway/gateway_support.hpp"
 #include "../shared/gateway/host_api.hpp"
 #include "../shared/gateway/input_checks.hpp"
 #include "../shared/gateway/refusal_text.hpp"
@@ -60,7 +59,7 @@ void check_inputs(mx_int nlhs, mx_int nrhs, const mx_handle* prhs)
     if (values.extents_above_one() > 1) {
         refusal_text message;
         message.add("Input 2 (value vector) must have at most one dimension above 1: it is ")
-            .add_size(values)
+            .add_size(values.dims, values.ndims)
             .add("; for a table of values use colblend.");
         raise_error("MATLAB:vecblend:valueShape", message);
     }

@@ -29,17 +29,19 @@ cp "$here/DESCRIPTION" "$here/INDEX" "$here/COPYING" "$here/NEWS" "$here/CITATIO
 cp "$here/Makefile" "$pkg/src/Makefile"
 cp "$root/octave/host_texts.hpp" "$pkg/src/octave/"
 cp "$root/host/huge_pages.hpp" "$pkg/src/host/"
-cp "$root/octave/native/host_native.cpp" "$root/octave/native/host_native.hpp" \
-   "$root/octave/native/exports.map" "$root/octave/native/help_doc.sh" "$pkg/src/octave/native/"
+cp "$root/octave/native/host_native.hpp" "$root/octave/native/exports.map" \
+   "$root/octave/native/help_doc.sh" "$pkg/src/octave/native/"
 
 # The .cpp files are the ones that the source list names (which the
-# package's Makefile includes); the headers are every layer's and module's;
-# each module brings its DEFUN_DLD source and help file.
+# package's Makefile includes), the MEX binding aside; the headers are every
+# layer's and module's; each module brings its DEFUN_DLD source, at the top,
+# and its help file.
 list_words() { sed -n "s/^$1 *:= *//p" "$root/sources.mk"; }
 modules=$(list_words BLEND_MODULES)
 [ -n "$modules" ] || { echo "sources.mk names no modules" >&2; exit 1; }
 cp "$root/sources.mk" "$pkg/src/"
 for list in BLEND_RULES_SOURCES BLEND_KERNELS_SOURCES BLEND_AVX2_SOURCES BLEND_AVX512_SOURCES BLEND_CONSOLE_SOURCES \
+            BLEND_OCT_BINDING_SOURCES \
             $(for m in $modules; do m=$(echo "$m" | tr a-z A-Z); echo "${m}_KERNEL_SOURCES ${m}_GATEWAY_SOURCES"; done); do
   files=$(list_words "$list")
   [ -n "$files" ] || { echo "sources.mk has no $list" >&2; exit 1; }
@@ -56,7 +58,7 @@ for dir in "$root"/shared/*/ $modules; do
 done
 for m in $modules; do
   cp "$root/octave/help/$m.m" "$pkg/src/help/"
-  cp "$root/octave/native/$m.cc" "$pkg/src/"
+  for file in $(list_words "$(echo "$m" | tr a-z A-Z)_OCT_SOURCES"); do cp "$root/$file" "$pkg/src/"; done
 done
 # The internal functions that the modules' self-tests share go to inst/,
 # which pkg installs on the package's path.

@@ -11,8 +11,8 @@
 # (tests/checks/check_isa_separation.sh), and with
 # BLEND_NO_AVX2_RUN set to an emulator command (as for package_test.sh) the
 # worked examples and the golden table run once more under it. The by-hand
-# commands for x86-64 in docs/matlab.md must name the same source files as
-# the script compiles, no more and no fewer.
+# commands of docs/matlab.md are held to the source list that the script
+# reads by tests/checks/check_layers.sh.
 #   matlab_recipe.sh OCTAVE [GDB]        OCTAVE: octave-cli, GDB: gdb
 set -eu
 [ $# -ge 1 ] || { echo "usage: matlab_recipe.sh OCTAVE [GDB]" >&2; exit 2; }
@@ -20,7 +20,6 @@ octave=$1
 gdb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-recipe="$root/docs/matlab.md"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,29 +49,4 @@ fi
 sh "$here/no_avx2_run.sh" "$octave" "$examples" "build_mex's modules: the worked examples and the golden table"
 echo "the modules that build_mex built give the worked examples' results"
 
-# The sources the script compiles: the binding and every file of the source
-# list (sources.mk), the AVX2 and AVX-512 paths included.
-{ echo octave/host_binding.cpp
-  sed -n 's/^[A-Z0-9_]*_SOURCES *:= *//p' "$root/sources.mk" | tr ' ' '\n' | grep '\.cpp$'
-} | sort -u > "$work/script_sources"
-# The code block after the line that opens the recipe for x86-64.
-awk '/^Linux and macOS on x86-64/ { found = 1 }
-     found && /^```/ { fences++; next }
-     found && fences == 1 { print }' "$recipe" |
-  tr ' ' '\n' | grep '\.cpp$' | sort -u > "$work/readme_sources"
-if ! cmp -s "$work/script_sources" "$work/readme_sources"; then
-  echo "the MATLAB commands of docs/matlab.md and build_mex.m name different sources:"
-  diff "$work/script_sources" "$work/readme_sources" || true
-  exit 1
-fi
-# Each wide path's flags, as the source list gives them, on the command that
-# compiles it.
-for isa in AVX2 AVX512; do
-  wide_flags=$(sed -n "s/^BLEND_${isa}_FLAGS *:= *//p" "$root/sources.mk")
-  if ! grep -q "^mex -R2018a -c CXXFLAGS='.* $wide_flags'" "$recipe"; then
-    echo "the MATLAB command for the $isa path in docs/matlab.md lacks the flags of sources.mk: $wide_flags"
-    exit 1
-  fi
-done
-echo "the MATLAB commands of docs/matlab.md name the sources that build_mex compiles"
 if [ -n "$gdb" ]; then sh "$here/kernel_path_check.sh" "$octave" "$gdb" "addpath('$out')" "$out" "$work"; fi

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Refusal messages that say what the caller gave: literal parts, counts and
-// sizes ("1-by-4-by-2") appended in order into a fixed buffer that lives on
-// the gateway's stack. Nothing here allocates, and everything is trivially
-// destructible, since the host's error exit never returns. The text goes to
-// the host whole, with its length, and is never used as a format.
+// Refusals and raising them. A message says what the caller gave: literal
+// parts, counts and sizes ("1-by-4-by-2") appended in order into a fixed
+// buffer that lives on the gateway's stack. Nothing here allocates, and
+// everything is trivially destructible, since the host's error exit never
+// returns and no destructor would run. Identifier and message go to the host
+// whole, each with its length, and are never used as a format.
 
-#include "gateway_support.hpp"
 #include "host_api.hpp"
 
 #include <cstddef>
@@ -16,6 +16,18 @@
 #include <type_traits>
 
 namespace blend {
+
+// A text written in the source, with its length: what identifiers and fixed
+// messages are passed as, so that a table can hold them.
+struct literal {
+    const char* text;
+    mx_textlen length;
+
+    template <std::size_t Size>
+    constexpr literal(const char (&s)[Size]) : text(s), length(Size - 1)
+    {
+    }
+};
 
 class refusal_text {
 public:
@@ -60,26 +72,26 @@ public:
         return *this;
     }
 
-    // An array's size as the host reports it: "2-by-2", "1-by-4-by-2". A
+    // An array's size, its dimension list as the host reports it: "2-by-2", "1-by-4-by-2". A
     // list longer than size_budget characters keeps its first and last
     // size_ends dimensions and says how many there are, "1-by-0-by-1-by-...
     // -by-1-by-1-by-7 (123 dimensions)", so that what the message says after
     // it still fits; `count_said` leaves the count to a message that gives
     // it anyway.
-    refusal_text& add_size(const array_shape& shape, bool count_said = false)
+    refusal_text& add_size(const mx_size* dims, mx_size ndims, bool count_said = false)
     {
-        const bool shortened = shape.ndims > 2 * size_ends && size_length(shape) > size_budget;
-        for (mx_size i = 0; i < shape.ndims; ++i) {
+        const bool shortened = ndims > 2 * size_ends && size_length(dims, ndims) > size_budget;
+        for (mx_size i = 0; i < ndims; ++i) {
             if (shortened && i == size_ends) {
                 append("-by-...", 7);
-                i = shape.ndims - size_ends;
+                i = ndims - size_ends;
             }
             if (i > 0) append("-by-", 4);
-            add_number(shape.dims[i]);
+            add_number(dims[i]);
         }
         if (shortened && !count_said) {
             append(" (", 2);
-            add_count(shape.ndims, "dimension", "dimensions");
+            add_count(ndims, "dimension", "dimensions");
             append(")", 1);
         }
         return *this;
@@ -106,10 +118,10 @@ private:
     }
 
     // The characters that add_size writes for the whole list.
-    static mx_size size_length(const array_shape& shape)
+    static mx_size size_length(const mx_size* dims, mx_size ndims)
     {
-        mx_size length = shape.ndims > 0 ? 4 * (shape.ndims - 1) : 0;
-        for (mx_size i = 0; i < shape.ndims; ++i) length += digits_of(shape.dims[i]);
+        mx_size length = ndims > 0 ? 4 * (ndims - 1) : 0;
+        for (mx_size i = 0; i < ndims; ++i) length += digits_of(dims[i]);
         return length;
     }
 
@@ -137,7 +149,12 @@ private:
 static_assert(std::is_trivially_destructible<refusal_text>::value,
               "the error exit never returns: nothing on a gateway's stack may need a destructor");
 
-// Raises the host error with a literal identifier and a built message.
+// Raises the host error with a literal identifier and a fixed or a built
+// message.
+[[noreturn]] inline void raise_error(literal id, literal message)
+{
+    MEXERRMSGIDANDTXT(id.text, message.text, id.length, message.length);
+}
 [[noreturn]] inline void raise_error(literal id, const refusal_text& message)
 {
     MEXERRMSGIDANDTXT(id.text, message.data(), id.length, message.length());

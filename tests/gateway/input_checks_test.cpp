@@ -4,7 +4,7 @@
 // The gateways' view of an array's shape: the element count, exact below
 // 2^31 and saturated from there on, whatever the factors.
 
-#include "shared/gateway/gateway_support.hpp"
+#include "shared/gateway/input_checks.hpp"
 
 #include "host/array.hpp"
 #include "host_fixture.hpp"
