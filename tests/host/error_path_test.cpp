@@ -197,19 +197,19 @@ const valid_call valid_calls[] = {
     {"vecblend",
      [](inputs& in) {
          // Unequally spaced edges: the uniform grid puts 2.0 in segment 3.
-         in.add(subhost::double_row({0, 1, 3, 7}))
-             .add(subhost::double_row({10, 20, 45, 30}))
+         in.add(subhost::double_row({0, 1, 5, 6}))
+             .add(subhost::double_row({0, 10, 30, 60}))
              .add(subhost::double_row({2.0, 0.5, -1.0, 2.0}))
              .add(subhost::text_array("equi"));
      },
-     {48.75, 15.0, 0.0, 48.75}},
+     {-60.0, 5.0, -10.0, -60.0}},
     {"vecblend",
      [](inputs& in) {
-         in.add(subhost::double_row({0, 1, 3, 7}))
-             .add(subhost::double_row({10, 20, 45, 30}))
+         in.add(subhost::double_row({0, 1, 5, 6}))
+             .add(subhost::double_row({0, 10, 30, 60}))
              .add(subhost::double_row({2.0, 0.5, -1.0}));
      },
-     {32.5, 15.0, 0.0}},
+     {15.0, 5.0, -10.0}},
 };
 
 constexpr int refused_calls = 10000;
