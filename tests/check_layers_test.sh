@@ -27,14 +27,14 @@ expect pass 'the layers include only the layers below them' check
 # Faults in five files at once, and two in the source list: each is
 # reported.
 include shared/kernels/search_plan.hpp '#include "../gateway/host_api.hpp"'
-include shared/kernels/methods.hpp '#include <mex.h>'
+include shared/kernels/uniform_method.hpp '#include <mex.h>'
 include shared/rules/edges.hpp '#  include <octave/oct.h>'
 include shared/rules/blend.hpp '#include "../../host/array.hpp"'
 include shared/lanes/lanes.hpp '#include "../rules/blend.hpp"'
 printf '// not built\n' > "$work/tree/shared/kernels/kernels_extra.cpp"
 rm "$work/tree/shared/kernels/borrowed_tables.cpp"
 expect fail 'search_plan.hpp includes "../gateway/host_api.hpp" \(shared/gateway/host_api.hpp\), outside the layers it may use: kernels rules lanes$
-shared/kernels/methods.hpp includes a host.s header$
+shared/kernels/uniform_method.hpp includes a host.s header$
 shared/rules/edges.hpp includes a host.s header$
 blend.hpp includes "../../host/array.hpp" \(shared/../host/array.hpp\), outside
 lanes.hpp includes "../rules/blend.hpp" \(shared/rules/blend.hpp\), outside the layers it may use: lanes$
