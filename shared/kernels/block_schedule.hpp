@@ -49,10 +49,9 @@ BLEND_ALWAYS_INLINE void locate_block(const Locator& locator, const double* q,
     }
 }
 
-// Whether a call of m queries on a table of n rows and `columns` columns is
-// blended from the pair table, should its first block spread wide: the
-// table must outgrow the first-level cache, the queries pay for the pairs,
-// and the pairs of its n - 1 segments fit the module's table.
+// Whether a call is blended from the pair table, should its first block
+// spread wide: the table outgrows the first-level cache, the queries pay for
+// the pairs, and the pairs fit the module's table.
 inline bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
 {
     const std::int64_t values = std::int64_t{n} * columns;
@@ -84,10 +83,8 @@ inline bool spreads_wide(const located& s, std::int32_t count)
     return highest - lowest > tuning::unfetched_spread;
 }
 
-// Where the two values that segment k blends from lie in column c, for the
-// two arrangements a call blends from. Each finds, for a located block, the
-// rows that its neighbours loads take (at(c) + rows(s)[j] and the element
-// after it), and fetches a block's values ahead of the blend.
+// The two arrangements a call blends from: each finds a located block's
+// rows (column c's pair at at(c) + rows(s)[j]) and fetches them ahead.
 //
 // The caller's table: column c at y + c*n, indexed by the left edge.
 struct column_values {
@@ -106,10 +103,8 @@ struct column_values {
     }
 };
 
-// The module's pair table, filled for the call: for every left edge k and
-// column c, y(k, c) and y(k + 1, c) side by side at pairs + 2*c +
-// k*2*columns. The values a query blends from, in every column, then lie
-// in a few cache lines instead of one line per column.
+// The module's pair table (borrowed_tables.hpp), filled for the call: y(k, c)
+// and y(k + 1, c) side by side at pairs + 2*c + k*2*columns.
 struct paired_values {
     const double* pairs;
     std::int32_t row_step;  // 2 * columns
@@ -132,8 +127,7 @@ struct paired_values {
     }
 };
 
-// Copies only, so every value keeps its bits. The caller has checked
-// worth_pairing, so the 2*(n - 1)*columns values fit.
+// Copies only, so every value keeps its bits; worth_pairing said they fit.
 inline paired_values fill_pairs(std::int32_t n, std::int64_t columns, const double* y, double* pairs)
 {
     for (std::int64_t c = 0; c < columns; ++c) {
@@ -189,9 +183,8 @@ BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::
     }
 }
 
-// The blocks of a call from the first on, two blocks in flight: the next
-// block is located, and its rows fetched, before the current one is
-// weighted and blended. The first block has been located already.
+// Two blocks in flight: the next is located and its rows fetched before the
+// current one is weighted and blended. The first is located already.
 template <class Lanes, class Values, class Locator>
 BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
                                             std::int64_t columns, bool fetch_ahead,
@@ -222,10 +215,8 @@ BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
 
 }  // namespace block_schedule_detail
 
-// Every query of a call and every column, a block at a time. The call
-// blends from the pair table when it pays, which the spread of its first
-// block tells, and the module's table is free; otherwise from the caller's
-// columns.
+// From the pair table when it pays, which the spread of the first block
+// tells, and the module's table is free; otherwise from the caller's columns.
 template <class Lanes, class Locator>
 BLEND_ALWAYS_INLINE void block_schedule(const Locator& locator, std::int32_t n,
                                                   const double* x, std::int32_t m,

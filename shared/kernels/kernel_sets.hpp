@@ -42,8 +42,7 @@ struct kernel_set {
     table_kernel uniform;  // method 1, the uniform grid (uniform_method.hpp)
     table_kernel search;   // every other method (search_method.hpp)
 
-    // Asked in the baseline's code, never in the set's own (whose
-    // instructions may not run here).
+    // Asked in the baseline's code, never in the set's own.
     bool supported() const;
 };
 

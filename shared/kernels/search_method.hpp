@@ -29,11 +29,8 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// The search from a window for each query, for a plan whose rising()
-// is Rising and whose order() is bracketed (Window a bracket_reader) or grid
-// (Window a grid_reader). Each lane counts the edges on the near side of its
-// query with the window's reader, then takes the clamp: all lanes take the
-// same steps as packed operations.
+// The search from each query's window (Window a bracket_reader or a
+// grid_reader), for a plan whose rising() is Rising.
 template <class Lanes, bool Rising, class Window = bracket_reader<Lanes, Rising>>
 class bracket_locator {
     using L = Lanes;
@@ -130,8 +127,7 @@ public:
         for (j = 0; j < count; ++j) left[j] = clamp_segment(left[j], n_) - 1;
     }
 
-    // find_interval of q[0..B-1] into pos[0..B-1]; q need only be 4-byte
-    // aligned.
+    // find_interval of q[0..B-1] (4-byte aligned) into pos[0..B-1].
     template <int B>
     BLEND_ALWAYS_INLINE void find_intervals(const double* q, std::int32_t* pos) const
     {
@@ -143,9 +139,7 @@ public:
     }
 
 private:
-    // With the direction fixed at compile time each probe is one ordered
-    // comparison feeding the moves. find_interval moves hi down when rising
-    // and (x(mid) < q) differ, so the lane moves up when they agree.
+    // find_interval moves hi down when rising and x(mid) < q differ.
     template <bool Rising>
     static bool moves_up(double edge, double q)
     {

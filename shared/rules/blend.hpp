@@ -2,13 +2,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The arithmetic of one value, written once over a lane type: the weight of
-// a query in its segment and the blend of the segment's two values. The
-// one-query rule (one_query.hpp) runs it on one_value_lane, the schedules
-// (kernels/group_schedule.hpp, kernels/block_schedule.hpp) on packed lanes,
-// so every lane takes the rule's operations in its order, each rounded to
-// double on its own: the build turns off contraction, so a*b + c is never
-// fused.
+// The arithmetic of one value, written once over a lane type: the one-query
+// rule (one_query.hpp) runs it on one_value_lane, the schedules on packed
+// lanes, so every lane takes the rule's operations in its order, each
+// rounded on its own (the build turns off contraction: no a*b + c is fused).
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/portability.hpp"

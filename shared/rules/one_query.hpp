@@ -25,9 +25,7 @@ inline namespace BLEND_ISA {
 //   rising:  the largest j with x(j) < q, or 0 when no edge lies below q;
 //   falling: the largest j with x(j) >= q, or 0 when q lies above every edge.
 // Then q == x(1) gives 1 and q == x(n) gives n, in that order of tests.
-// So: before x(1) -> 0; beyond x(n) -> n; on an interior edge of a rising
-// vector -> the position just below the first copy of that edge; on an
-// interior edge j of a falling vector -> j; NaN -> 0 rising, n falling.
+// NaN goes to 0 rising, n falling.
 inline std::int32_t find_interval(const double* x, std::int32_t n, double q)
 {
     // 64-bit bounds: hi starts at n + 1, which need not fit in 32 bits.
@@ -58,14 +56,10 @@ inline std::int32_t clamp_segment(std::int32_t p, std::int32_t n)
     return k > 1 ? k : 1;
 }
 
-// The uniform-grid rule with its clamp: position trunc((q - x1) / h) + 1 taken
-// as an exact whole number, limited to the segments 1..last.
-//   quotient >= last - 1 (+inf and any quotient beyond 32 bits): last;
-//   quotient < 1, -inf or NaN: 1.
-// The quotient is limited in double precision before it is truncated, so no
-// conversion ever sees a value outside 0..last - 1. The packed paths use the
-// same two comparisons (max against 0, then min against last - 1), in the
-// same order, which is what keeps their lanes equal to this rule.
+// The uniform-grid rule with its clamp: trunc((q - x1) / h) + 1, limited to
+// the segments 1..n-1 (NaN and -inf to 1, +inf to n - 1). The quotient is
+// limited in doubles before it is truncated, so no conversion sees a value
+// outside 0..n-2; the lanes take the same two comparisons in this order.
 inline std::int32_t uniform_segment(double q, double x1, double h, double last_minus_one)
 {
     const double t = (q - x1) / h;
