@@ -51,7 +51,7 @@
 #define BLEND_X86 0
 #endif
 
-// The routines here are compiled into every kernel path that uses them, so
+// The routines here are compiled into every kernel set that uses them, so
 // each path gets its own copy under its own name (isa_namespace.hpp).
 namespace blend {
 inline namespace BLEND_ISA {
