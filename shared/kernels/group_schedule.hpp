@@ -66,9 +66,11 @@ BLEND_ALWAYS_INLINE void blend_alone(const Locator& locator, const double* x, co
 // are located ahead of the one being blended, and the locator fetches what a
 // third will read, so that the divider and the loads always have work.
 template <class Lanes, bool AlignedStore, class Locator>
-void group_schedule(const Locator& locator, const query_schedule& s, const double* x,
+void group_schedule(const Locator& call_locator, query_schedule s, const double* x,
                     std::int32_t m, const double* y, const double* xi, double* yi)
 {
+    // A copy that no store to yi may alias, so that its lanes stay in registers.
+    const Locator locator = call_locator;
     using L = Lanes;
     using vec = typename L::vec;
     using index = typename L::index;
