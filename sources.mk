@@ -28,12 +28,11 @@ BLEND_MODULES := colblend vecblend
 
 # The edge check (the one-query rule itself is header-only).
 BLEND_RULES_SOURCES := shared/rules/edges.cpp
-# Both methods' kernels, one unit per instruction set, and the dispatch.
-# Each path's unit is empty unless lanes/lanes.hpp chose its lane type for
-# the processor, so every recipe lists them all.
-BLEND_KERNELS_SOURCES := shared/kernels/borrowed_tables.cpp shared/kernels/kernel_paths.cpp shared/kernels/kernels_scalar.cpp shared/kernels/kernels_sse2.cpp shared/kernels/kernels_neon.cpp
+# Both methods' kernels: the borrowed tables, and the baseline's kernel sets
+# with the dispatch table (kernel_sets.cpp).
+BLEND_KERNELS_SOURCES := shared/kernels/borrowed_tables.cpp shared/kernels/kernel_sets.cpp
 # The AVX2 path: x86-64 only, compiled on its own with BLEND_AVX2_FLAGS, and
-# the dispatch (kernel_paths.cpp) with BLEND_AVX2_DEFINES. -mno-fma is
+# the dispatch (kernel_sets.cpp) with BLEND_AVX2_DEFINES. -mno-fma is
 # explicit so that no flag added later (a -march, say) brings fusion in.
 BLEND_AVX2_SOURCES := shared/kernels/kernels_avx2.cpp
 BLEND_AVX2_FLAGS := -mavx2 -mno-fma

@@ -30,7 +30,7 @@
 #include "colblend/blend_columns.hpp"
 #include "shared/rules/edges.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/lanes/lanes.hpp"
 #include "tests/support/one_query_rule.hpp"
 
@@ -100,13 +100,13 @@ void BM_colblend(benchmark::State& state)
     per_query(state, m);
 }
 
-void BM_vecblend(benchmark::State& state, const blend::kernel_path* path)
+void BM_vecblend(benchmark::State& state, const blend::kernel_set* path)
 {
     const auto method = std::int32_t(state.range(0));
     const auto n = std::int32_t(state.range(1));
     const auto m = std::int32_t(state.range(2));
     problem& p = problem_for(n, m, 1, state.range(4) != 0);
-    const blend::forced_kernel_path forced(path ? *path : blend::selected_kernel_path());
+    const blend::forced_kernel_set forced(path ? *path : blend::selected_kernel_set());
     for (auto _ : state) {
         blend::blend_vector(n, p.x.data(), m, p.y.data(), p.xi.data(), p.yi.data(), method);
         benchmark::DoNotOptimize(p.yi.data());
@@ -336,7 +336,7 @@ void register_vecblend()
 {
     benchmark::RegisterBenchmark("BM_vecblend_search", BM_vecblend, nullptr)
         ->Apply([](auto* b) { one_column_sizes(b, 0); });
-    for (const blend::kernel_path& path : blend::kernel_paths()) {
+    for (const blend::kernel_set& path : blend::kernel_sets()) {
         if (!path.supported()) continue;
         benchmark::RegisterBenchmark(("BM_vecblend_equi/" + std::string(path.name)).c_str(),
                                      BM_vecblend, &path)
@@ -370,7 +370,7 @@ public:
     {
         ConsoleReporter::Finalize();
         const std::string equi =
-            "BM_vecblend_equi/" + std::string(blend::selected_kernel_path().name) + "/";
+            "BM_vecblend_equi/" + std::string(blend::selected_kernel_set().name) + "/";
         const auto kernel = [](const char* prefix, int method, int n, int columns) {
             return std::string(prefix) + "method:" + std::to_string(method) +
                    "/n:" + std::to_string(n) + "/m:1000000/cols:" + std::to_string(columns) +
@@ -408,7 +408,7 @@ public:
                         uniform->second, more, search->second, more);
         };
         std::printf("\nratios, m = 1e6 random queries, fastest repetition of each (%s):\n",
-                    blend::selected_kernel_path().name);
+                    blend::selected_kernel_set().name);
         for (const goal& g : goals) {
             const auto over = fastest_.find(g.over);
             const auto under = fastest_.find(g.under);

@@ -12,14 +12,11 @@ namespace blend {
 // columns). Method 1 locates queries on the uniform grid of x(1) and
 // x(2) - x(1); every other code uses the bisection.
 //
-// The selected path's kernel does the work under the kernel contract
-// (shared/kernels/kernel_paths.hpp), with columns = d2*d3: every value is
-// the one-query rule's, so a column's result does not depend on how many
-// columns the table has, and nothing is written outside rows 1..m and
-// columns 1..d2*d3 of yi, nor at all when m <= 0, d2 <= 0 or d3 <= 0.
-//
-// Preconditions: those of the kernel contract, y holding n*d2*d3 values and
-// yi room for m*d2*d3.
+// The selected kernel set's kernel does the work under the kernel contract
+// (shared/kernels/kernel_sets.hpp) with columns = d2*d3, so a column's
+// result does not depend on how many columns the table has; nothing is
+// written when d2 <= 0 or d3 <= 0. The contract's preconditions are this
+// function's, with y holding n*d2*d3 values and yi room for m*d2*d3.
 void blend_columns(std::int32_t n, const double* x, std::int32_t m, std::int32_t d2,
                    std::int32_t d3, const double* y, const double* xi, double* yi,
                    std::int32_t method);

@@ -11,7 +11,7 @@
 #include "colblend/blend_columns.hpp"
 #include "fuzz_call.hpp"
 #include "shared/rules/edges.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "tests/support/one_query_rule.hpp"
 
 namespace {
@@ -139,8 +139,8 @@ std::vector<double> gateway_rule(const column_call& c)
 // data and placements whatever method the call asked for.
 void check_kernels(const column_call& c, std::size_t result_offset)
 {
-    for (const blend::kernel_path& path : blend::kernel_paths()) {
-        const blend::forced_kernel_path forced(path);
+    for (const blend::kernel_set& path : blend::kernel_sets()) {
+        const blend::forced_kernel_set forced(path);
         if (!forced.forced()) continue;
         for (const method_code& k : methods) {
             const std::string name = std::string(k.name) + ", " + path.name;

@@ -13,7 +13,7 @@
 #include "shared/rules/edges.hpp"
 #include "tests/support/one_query_rule.hpp"
 #include "vecblend/blend_vector.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 
 namespace {
 
@@ -155,7 +155,7 @@ std::vector<double> gateway_rule(const vector_call& c) { return one_query_rule(c
 // Both kernels of every path this processor runs.
 void check_kernels(const vector_call& c, std::size_t result_offset)
 {
-    for (const blend::kernel_path& path : blend::kernel_paths()) {
+    for (const blend::kernel_set& path : blend::kernel_sets()) {
         if (!path.supported()) continue;
         check_path(std::string("search, ") + path.name, c, false, result_offset,
                    [&](double* yi) { path.search(c.n, c.x_data, c.m, 1, c.y_data, c.xi_data, yi); });

@@ -11,15 +11,10 @@ namespace blend {
 // edges. Method 1 locates each query on the uniform grid of x(1) and
 // x(2) - x(1); every other code uses the bisection.
 //
-// The selected path's kernel does the work under the kernel contract
-// (shared/kernels/kernel_paths.hpp), for a table of one column: every yi(j)
-// is the double that the one-query rule of its method gives for xi(j),
-// whatever the placement of xi and yi and however many queries the kernel
-// reads at a time (both methods read them in groups or blocks). Nothing is
-// written when m <= 0, and nothing outside yi(1..m).
-//
-// Preconditions: those of the kernel contract, y holding at least n values
-// and xi and yi m values each.
+// The selected kernel set's kernel does the work, for a table of one column,
+// under the kernel contract (shared/kernels/kernel_sets.hpp), whose
+// preconditions are this function's, with y holding n values and xi and yi
+// m values each.
 void blend_vector(std::int32_t n, const double* x, std::int32_t m, const double* y,
                   const double* xi, double* yi, std::int32_t method);
 

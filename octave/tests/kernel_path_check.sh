@@ -8,10 +8,10 @@
 # they support AVX2, the SSE2 one on any other x86-64 processor (as the
 # system reports them in /proc/cpuinfo). The modules offer no way to ask
 # (they export their gateway alone and read no environment), so the path is
-# seen from outside: a dynamic printf (dprintf) on the local function of each
-# path prints its name and lets the call go on. (A breakpoint whose commands
-# continue does not do: gdb 10, Debian 11's, ends a -batch run at its first
-# stop.)
+# seen from outside: a dynamic printf (dprintf) on each kernel set's two
+# method functions prints the set's name and lets the call go on. (A
+# breakpoint whose commands continue does not do: gdb 10, Debian 11's, ends
+# a -batch run at its first stop.)
 #   kernel_path_check.sh OCTAVE GDB SETUP MODULES SCRATCH
 # OCTAVE is octave-cli, SCRATCH a folder for the run's files; SETUP is the
 # Octave command that makes the modules callable (a pkg load or an
@@ -38,7 +38,7 @@ for path in AVX512 AVX2 SSE2; do
   lower=$(echo $path | tr A-Z a-z)
   for method in uniform search; do
     cat >> "$work/paths.gdb" <<GDB
-dprintf blend::${lower}::path_kernels<blend::${lower}::${lower}_lanes>::${method},"path $path\\n"
+dprintf blend::${lower}::${method}_method<blend::${lower}::${lower}_lanes>,"path $path\\n"
 GDB
   done
 done
@@ -64,7 +64,7 @@ done
 for module in colblend vecblend; do
   file=$(find "$folder" -name "$module.mex" -o -name "$module.oct" | head -n 1)
   for isa in avx2 avx512; do
-    if ! nm -C "$file" | grep -qF "blend::$isa::path_kernels<blend::$isa::${isa}_lanes>::uniform"; then
+    if ! nm -C "$file" | grep -qF "blend::$isa::uniform_method<blend::$isa::${isa}_lanes>("; then
       echo "$module: $file has no $isa path"
       status=1
     fi

@@ -2,14 +2,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The module's two borrowed tables: fixed blocks of static storage that a
-// call borrows for its length, from the stage that uses it (search_plan.hpp,
-// many_columns.hpp). The bracket table lets a search with many
-// edges and many queries use brackets finer than a table on the stack
-// allows; the pair table lets a table of many columns be blended from its
-// rows instead of its columns. Nothing is allocated, ever. One call holds a
-// table at a time; a call made while another holds it (from a second thread)
-// gets nullptr and does without, which changes its speed but never a result.
+// The module's two borrowed tables: static storage that a call borrows for
+// its length (search_plan.hpp, block_schedule.hpp), so nothing is ever
+// allocated. A call made while another holds a table (from a second thread)
+// gets nullptr and does without, which changes its speed, never a result.
 
 #include <cstdint>
 
@@ -25,10 +21,9 @@ struct bracket_table {
 bracket_table* lease_bracket_table() noexcept;
 void return_bracket_table() noexcept;
 
-// Room for a value table rearranged by rows, its values in pairs: for the
-// left edge k of every segment and every column c, y(k, c) and y(k + 1, c)
-// side by side, so that the values a query blends from, in every column,
-// lie in a few cache lines instead of one line per column.
+// A value table rearranged in pairs y(k, c), y(k + 1, c), so that the
+// values a query blends from in every column lie in a few cache lines
+// instead of one per column.
 struct pair_table {
     static constexpr std::int64_t capacity = 1 << 15;  // doubles, 256 KiB in all
     alignas(64) double values[capacity];

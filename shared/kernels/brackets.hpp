@@ -2,32 +2,22 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The bracket table of the search method: its writer (bracket_index, filled
-// by the call's plan, search_plan.hpp) and its reader in lanes
-// (bracket_reader, which bracket_locator in locators.hpp runs), in one file
-// because the reader must repeat the writer's arithmetic exactly.
+// The bracket table of the search: its writer (bracket_index, filled by the
+// call's plan, search_plan.hpp) and its reader in lanes (bracket_reader), in
+// one file because the reader must repeat the writer's arithmetic exactly.
 //
-// On an edge vector free of NaN that passed the edge check, the edges are
-// sorted in the direction that x(1) < x(n) names, so the comparison
-// x(j) < q is monotone in j. The span from x(1) to x(n) is cut into equal
-// buckets; the bucket of a value v is trunc(clamp((v - x(1)) * scale)),
-// every step of which is monotone in v. So an edge in an earlier bucket than
-// q lies on the near side of q (below it rising, at or above it falling),
-// one in a later bucket on the far side, and the boundary of q lies between
-// start[b] and start[b + 1], the counts of edges whose bucket is below b and
-// at most b. The clamp sends NaN to the end where find_interval puts it
-// (bucket 0 rising, the last falling).
+// On NaN-free edges that passed the edge check, x(j) < q is monotone in j.
+// The span x(1)..x(n) is cut into equal buckets, the bucket of v being
+// trunc(clamp((v - x(1)) * scale)), monotone in v: so the boundary of q lies
+// between start[b] and start[b + 1], the counts of edges whose bucket is
+// below b and at most b. The clamp sends NaN where find_interval puts it.
 //
-// The table's format. Per bucket b, two doubles: entries[2b] is the window
-// start s (start[b] moved down to cap) stored as s - 1, the index of the
-// last edge it passes; entries[2b + 1] is the window's first probe
-// x(s + window_places / 2). A group of queries reads both with one load per
-// lane (load_bracket, lanes/lanes.hpp).
-//
-// The two forms of bucket(), the writer's in doubles and the reader's in
-// lanes, stand next to each other below: they must take the same operations
-// in the same order, with max and min selecting as the comparisons do, NaN
-// included, or a query would be sent to another bucket than its edges.
+// Per bucket b the table holds two doubles: entries[2b], the window start s
+// (start[b] moved down to cap) less one, and entries[2b + 1], the window's
+// first probe x(s + window_places / 2); a group reads both with one load per
+// lane (load_bracket, lanes/lanes.hpp). The two forms of bucket() below must
+// take the same operations in the same order, max and min selecting as the
+// comparisons do, NaN included.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
@@ -40,8 +30,6 @@ namespace blend {
 inline namespace BLEND_ISA {
 
 // The bracket table of one edge vector, in storage that its builder provides.
-// fill() places the edges in `buckets` buckets; open_windows() turns the
-// counts into each bucket's search window, in the format above.
 struct bracket_index {
     const double* x = nullptr;
     std::int32_t n = 0;
@@ -53,11 +41,9 @@ struct bracket_index {
     std::uint32_t window_places = 0;  // places a window covers: widest bracket + 1
     std::uint32_t cap = 0;            // highest window start, n - widest bracket
 
-    // Places the n edges of x, rising or not, in `count` buckets held at
-    // `storage` (2 * (count + 1) doubles); returns the widest bracket, the
-    // most edges in one bucket (at least 1), or 0 when the ends leave no usable
-    // scale: an infinite end, a span that overflows or is 0, or a scale that
-    // rounds to 0.
+    // Places the edges in `count` buckets at `storage` (2 * (count + 1)
+    // doubles); returns the most edges in one bucket (at least 1), or 0 when
+    // the ends leave no usable scale.
     std::uint32_t fill(const double* edges, std::int32_t edge_count, bool rising,
                        std::int32_t count, double* storage)
     {
@@ -97,8 +83,8 @@ struct bracket_index {
         }
     }
 
-    // The bucket of v, 0..buckets-1. Rising clamps below first, so that NaN
-    // goes to bucket 0; falling clamps above first, so that NaN goes last.
+    // Rising clamps below first, so that NaN goes to bucket 0; falling above
+    // first, so that NaN goes last.
     template <bool Rising>
     std::int32_t bucket(double v) const
     {
@@ -114,9 +100,8 @@ struct bracket_index {
     }
 
 private:
-    // The count of edges whose bucket is below b, for b = 0..buckets, into
-    // entries[2b] (exact as a double: counts are below 2^31). Buckets never
-    // decrease along the edges, so one walk fills the table.
+    // start[b] into entries[2b], in one walk: buckets never decrease along
+    // the edges.
     template <bool Rising>
     void count_edges_below()
     {
@@ -132,12 +117,9 @@ private:
     }
 };
 
-// The last steps of every window reader: c is the index of the last edge
-// known to lie on the near side of q (-1 for none), and the count sought is
-// one of the `places` counts c + 1 .. c + places. Each step probes the edge
-// half the places on, x[c + step], and moves past it when it lies on the
-// near side too. The window is the same for every lane, and so are the
-// steps.
+// The last steps of every window reader: c is the last edge known to lie on
+// the near side of q (-1 for none), and the count sought one of c + 1 ..
+// c + places. Every lane's window is as wide, so all take the same steps.
 template <class Lanes, bool Rising>
 BLEND_ALWAYS_INLINE typename Lanes::vec narrow_window(const double* x, typename Lanes::vec q,
                                                       typename Lanes::vec c,
@@ -162,9 +144,8 @@ inline int window_steps(std::uint32_t places)
     return steps;
 }
 
-// The reader of a filled and opened table, for edges that rise when Rising
-// is true: a group of queries at a time, each lane taking its own query's
-// steps. Counts are whole numbers below 2^31, exact as doubles.
+// The reader of a filled and opened table, a group of queries at a time.
+// Counts are whole numbers below 2^31, exact as doubles.
 template <class Lanes, bool Rising>
 class bracket_reader {
     using L = Lanes;
@@ -174,8 +155,7 @@ public:
     // Its results are counts less one, for bracket_locator to clamp.
     static constexpr bool clamps = false;
 
-    // bracket_index::bucket in lanes, its operations in its order: max and
-    // min select as its comparisons do, NaN included.
+    // bracket_index::bucket in lanes.
     BLEND_ALWAYS_INLINE typename L::index bucket(vec q) const
     {
         vec t = L::mul(L::sub(q, first_lanes_), scale_lanes_);
@@ -196,8 +176,7 @@ public:
     {
     }
 
-    // The count of edges on the near side of q, less one: the 0-based index
-    // of the last such edge, -1 for none.
+    // The 0-based index of the last edge on the near side of q, -1 for none.
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
         // The window [s, s + widest] holds the bracket of q, moved down where
@@ -210,8 +189,7 @@ public:
         return narrow_window<L, Rising>(x_, q, c, window_places_ - half);
     }
 
-    // The table entries that the group of queries at q (aligned) will read,
-    // fetched ahead of it; a table on the stack stays in the caches anyway.
+    // A table on the stack stays in the caches anyway.
     BLEND_ALWAYS_INLINE void prefetch(const double* q) const
     {
         if (!far_) return;

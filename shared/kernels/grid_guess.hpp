@@ -2,37 +2,21 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The grid guess of the search method: for edges that lie close to the
-// equally spaced grid of their two ends, each query's window comes from the
-// grid itself, with no table. Its check (grid_guess::check, made once per
-// call by the plan, search_plan.hpp) and its reader in lanes (grid_reader,
-// which bracket_locator in locators.hpp runs) stand in one file because the
-// reader must repeat the check's arithmetic exactly.
+// The grid guess of the search: for edges close to the equally spaced grid
+// of their two ends, each query's window comes from the grid, with no
+// table. Its check (made once per call by the plan, search_plan.hpp) and its
+// reader in lanes share one file: the reader repeats the check's arithmetic.
 //
-// The guess of a value v is the whole part of (v - origin) * scale, limited
-// to 0..n - 1, where scale = (n - 1) / (x(n) - x(1)) and origin lies half a
-// spacing before x(1): for equally spaced edges, the index of the edge
-// nearest v. Every step is monotone in v, so (as for the bracket table,
-// brackets.hpp) an edge whose guess is below that of q lies on the near side
-// of q, one whose guess is above it on the far side, and the count of near edges lies between lo(g) and lo(g + 1),
-// where lo(g) is the count of edges guessed below g and g is the guess of q.
-// The limits send NaN to the end where find_interval puts it (0 rising,
-// n - 1 falling).
-//
-// A query's window starts at the count s = min(g, cap), cap = n + 1 -
-// places, and covers `places` counts. The check walks every guess g once and
-// vouches for the window only if s <= lo(g) and lo(g + 1) <= s + places - 1
-// for every g, with at most tuning::grid_places places; then every query's count lies in its
-// window, whatever the query. Edges moved by less than half a spacing from
-// the grid pass with two places, a single probe. Anything else it cannot
-// vouch for (edges farther off, a repeated edge, a repeated last edge among
-// them) is left to the bracket table.
-//
-// The reader moves each window into 1..n - 1 before it probes: the start
-// clamp(g, 1, n - places) in place of min(g, cap). A window that held the
-// count now holds the count that clamp_segment leaves (the count limited to
-// 1..n - 1: a window moved up from 0 finds 1 for 0, one moved down from cap
-// finds n - 1 for n), so the reader's result needs no clamp of its own.
+// The guess of v is the whole part of (v - origin) * scale limited to
+// 0..n - 1, with scale = (n - 1) / (x(n) - x(1)) and origin half a spacing
+// before x(1). Every step is monotone in v, so (as for the bracket table) the
+// count of edges on the near side of q lies between lo(g) and lo(g + 1), the
+// counts of edges guessed below g and g + 1, g the guess of q; NaN goes where
+// find_interval puts it. The check vouches for windows of `places` counts
+// starting at min(g, n + 1 - places) only if every g's counts fit in one, with
+// at most tuning::grid_places; anything else is left to the bracket table.
+// The reader starts its windows at clamp(g, 1, n - places), which yields the
+// count that clamp_segment leaves, so its result needs no clamp of its own.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
@@ -45,9 +29,8 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// 2^52: adding it to a double in [0, 2^51) and taking it away again rounds
-// the double to the nearest whole number (ties to even), exactly, with no
-// conversion to an integer.
+// 2^52: added to a double in [0, 2^51) and taken away again, it rounds the
+// double to the nearest whole number, exactly, with no integer conversion.
 constexpr double whole_number_shift = 4503599627370496.0;
 
 struct grid_guess {
@@ -61,13 +44,9 @@ struct grid_guess {
 
     bool nan_seen = false;  // check() met an edge that is NaN
 
-    // Checks the n edges of x, sorted as `rising` says (the edge check's
-    // sense, NaN allowed); returns the places of every window, or 0 when the
-    // check cannot vouch for a window of at most tuning::grid_places places,
-    // when an edge is NaN (nan_seen tells), or when the ends leave no usable
-    // scale (an infinite end, a span that overflows, a scale that overflows
-    // or rounds to 0). A check that vouches has read every edge: the edges
-    // are free of NaN.
+    // The places of every window, or 0 when the check cannot vouch for
+    // tuning::grid_places, an edge is NaN (nan_seen tells) or the ends leave
+    // no usable scale. A check that vouches has read every edge, none NaN.
     std::uint32_t check(const double* edges, std::int32_t edge_count, bool rising)
     {
         x = edges;
@@ -82,8 +61,7 @@ struct grid_guess {
         if (!(span - span == 0.0) || !(scale - scale == 0.0) || scale == 0.0) return 0;
         origin = first - 0.5 / scale;
         if (!(origin - origin == 0.0)) return 0;
-        // The reader's results take no mending for a repeated last edge
-        // (which the walk turns away too).
+        // The reader's results take no mending for a repeated last edge.
         if (read_element(x, n - 2) == read_element(x, n - 1)) return 0;
         const std::uint32_t p = rising ? widest_window<true>() : widest_window<false>();
         if (p == 0 || std::int64_t(p) >= std::int64_t(n)) return 0;
@@ -108,12 +86,11 @@ struct grid_guess {
     }
 
 private:
-    // The fewest places, at least 2, that hold every count from lo(g) to
-    // lo(g + 1) in windows starting at g; 0 when some g has fewer than g
-    // edges guessed below it, or more than tuning::grid_places places are
-    // needed. Starts from cap on hold too: such a window
-    // ends at count n. Guesses never decrease along the edges (NaN apart,
-    // which stops the walk).
+    // The fewest places, at least 2, that hold lo(g)..lo(g + 1) in windows
+    // starting at g (starts moved down to cap hold too: such a window ends at
+    // count n); 0 when some g has fewer than g edges guessed below it or more
+    // than tuning::grid_places are needed. Guesses never decrease along the
+    // edges; NaN stops the walk.
     template <bool Rising>
     std::uint32_t widest_window()
     {
@@ -140,8 +117,7 @@ private:
     }
 };
 
-// The reader of a checked grid, for edges that rise when Rising is true: a
-// group of queries at a time, each lane taking its own query's steps.
+// The reader of a checked grid, a group of queries at a time.
 template <class Lanes, bool Rising>
 class grid_reader {
     using L = Lanes;
@@ -163,14 +139,9 @@ public:
     {
     }
 
-    // A value whose truncation is clamp_segment(count) - 1, for count the
-    // edges on the near side of q: the 0-based left edge of the segment of
-    // q. The window's start s = clamp(g, 1, n - places) is the whole part of
-    // grid_guess::guess's t limited to 1..n - places instead of 0..top: both
-    // limits are whole numbers within 0..top, and truncation is monotone, so
-    // limiting before it or after it gives the same start. NaN goes to the
-    // start whose window ends where find_interval puts it (1 rising,
-    // n - places falling).
+    // A value whose truncation is the 0-based left edge of q's segment. The
+    // start s = clamp(g, 1, n - places) is the whole part of guess's t
+    // limited to 1..n - places: whole-number limits commute with truncation.
     BLEND_ALWAYS_INLINE vec edges_passed(vec q) const
     {
         vec t = L::mul(L::sub(q, origin_lanes_), scale_lanes_);
@@ -190,8 +161,6 @@ public:
         return narrow_window<L, Rising>(x_, q, c, places_);
     }
 
-    // The grid holds no table; its probes read the edges, which the caches
-    // keep close.
     BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
 
 private:

@@ -2,38 +2,23 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The search method's plan for one call: which probe order locates its
-// queries, and the bracket table that the faster order starts from. Made once
-// per call, before the first query, by the search method (methods.hpp); the
-// locators (locators.hpp) read it. The plan decides only how fast a position
-// is found, never which position: every order gives find_interval's.
+// The search's plan for one call: which probe order locates its queries, and
+// the table the bracketed order starts from. Every order gives
+// find_interval's position; the plan decides only how fast it is found.
 //
-// Two probe orders:
+// - Bisection: find_interval's own probes. With NaN among the edges, x(j) < q
+//   is not monotone in j and only the same probes give the same position; a
+//   call with too few queries to pay for the others takes it too.
+// - Bracketed: the count of edges on the near side of q, by halving a window
+//   that a table of buckets brackets (brackets.hpp). On NaN-free edges the
+//   comparison is monotone, so any search lands on the same boundary.
+// - Grid: the same count in a window guessed from the grid of the two ends
+//   (grid_guess.hpp), wherever its check vouches: no table to build or read.
 //
-// - Bisection: the very probes of find_interval, a batch of queries side by
-//   side. With NaN in the edges the comparison x(j) < q is not monotone in
-//   j and the outcome depends on which edges are read; only the same probes
-//   give the same position. Every edge vector takes this order when the
-//   call has too few queries to pay for the other.
-//
-// - Bracketed: a count of the edges on the near side of q (below it rising,
-//   at or above it falling), found by halving a window that a table of
-//   buckets brackets (brackets.hpp: the table, its writer and its reader).
-//   On an edge vector free of NaN the comparison is monotone in j, so any
-//   search lands on the same boundary.
-//
-// - Grid: the same count, in a window guessed from the equally spaced grid
-//   of the two ends (grid_guess.hpp), for edges that the guess's check
-//   vouches for: no table to build or read. Taken before the bracket table
-//   wherever the check passes.
-//
-// The table holds about tuning::buckets_per_edge buckets per edge, as far as
-// the queries pay for it: up to tuning::stack_buckets in the plan itself (on
-// the caller's stack), up to bracket_table::buckets in the module's borrowed
-// bracket table when no other call holds it. Knowing that the edges hold no
-// NaN costs one pass over them (the grid's check, where it vouches, or a
-// pass of its own) and the table one more, so both are made only for calls
-// with enough queries (tuning.hpp).
+// The proof that the edges hold no NaN (the grid's check, or a pass of its
+// own) and the table each cost a pass over the edges, so both are made only
+// for calls with enough queries (tuning.hpp). A table of up to
+// tuning::stack_buckets lives in the plan; a finer one borrows the module's.
 
 #include "../lanes/isa_namespace.hpp"
 #include "borrowed_tables.hpp"
@@ -48,9 +33,8 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// True when no edge is NaN: the pass that licenses the bracketed order.
-// An OR of unordered flags over the whole vector, with no early exit: NaN
-// edges are rare, and the loop stays two compares per step.
+// The pass that licenses the bracketed order: no early exit, since NaN edges
+// are rare and the loop stays two compares per step.
 template <class Lanes = baseline_lanes>
 bool edges_free_of_nan(const double* x, std::int32_t n)
 {
@@ -73,13 +57,10 @@ bool edges_free_of_nan(const double* x, std::int32_t n)
 
 enum class probe_order { bisection, bracketed, grid };
 
-// The plan of one call. Lanes: the lane type of the NaN pass; it changes no
-// position.
+// Lanes: the lane type of the NaN pass.
 template <class Lanes>
 class search_plan {
 public:
-    // queries: how many queries the call locates with this plan. It decides
-    // only the probe order, never a position.
     search_plan(const double* x, std::int32_t n, std::int64_t queries)
         : x_(x),
           n_(n),
@@ -142,8 +123,7 @@ public:
     const grid_guess& grid() const { return grid_; }
 
 private:
-    // floor(log2(n + 1)): the bisection steps that every query takes (a last
-    // step is taken only by queries whose range is still two places wide).
+    // floor(log2(n + 1)), the steps every query takes (bisection_locator).
     static int bisection_steps(std::int32_t n)
     {
         int steps = 0;
@@ -151,9 +131,8 @@ private:
         return steps;
     }
 
-    // The buckets that a call of `queries` queries on n edges pays for, doubling
-    // from tuning::min_buckets towards tuning::buckets_per_edge per edge and at
-    // most `most`; 0 when even the coarsest table does not pay.
+    // Doubling from tuning::min_buckets towards tuning::buckets_per_edge per
+    // edge, at most `most`; 0 when even the coarsest table does not pay.
     static std::int32_t affordable_buckets(std::int32_t n, std::int64_t queries, std::int32_t most)
     {
         const std::int64_t affordable = queries / tuning::queries_per_bucket;

@@ -3,13 +3,9 @@
 
 #pragma once
 // Every constant that sets how fast the kernels run, and none that sets what
-// they compute: changing any of these changes which schedule, probe order or
-// table a call takes, never a result bit (the tests hold every choice to the
-// one-query rule). Each says what it trades and what set it; where no figure
-// was kept, the reason that chose it is given instead. Re-measure with
-// `make bench` (interleaved, pinned) before changing one.
-//
-// The sizes of the borrowed tables (borrowed_tables.hpp) are storage, not
+// they compute: each changes which schedule, probe order or table a call
+// takes, never a result bit. Re-measure with `make bench` (interleaved,
+// pinned) before changing one. The borrowed tables' sizes are storage, not
 // tuning: they bound what these choices may ask for.
 
 #include <cstdint>
@@ -17,7 +13,7 @@
 namespace blend {
 namespace tuning {
 
-// --- the search's probe order (search_plan.hpp) ---
+// The search's probe order (search_plan.hpp).
 
 // Queries located side by side by the bisection: enough loads in flight to
 // cover a second-level cache miss, few enough that every lane's bounds stay
@@ -29,9 +25,8 @@ constexpr int bisection_batch = 8;
 // queries.
 constexpr std::int64_t nan_pass_ratio = 16;
 
-// A bracket table places every edge in its bucket, a few times a probe's
-// cost: it is built only with at least this many queries per bucket (and n / 2
-// queries in all).
+// Building a bracket table costs a few probes per edge: at least this many
+// queries per bucket (and n / 2 queries in all) pay for it.
 constexpr std::int64_t queries_per_bucket = 4;
 
 // The coarsest table worth building, and the fineness aimed at: about four
@@ -44,10 +39,9 @@ constexpr std::int64_t buckets_per_edge = 4;
 // the caller's stack; a finer one borrows the module's bracket table.
 constexpr std::int32_t stack_buckets = 4096;
 
-// Steps that a bracket must save over the bisection before it is used: its
-// bucket and its first probe cost about two steps. Halving over the whole
-// vector, which saves none, is never chosen: it took twice the time of the
-// bisection's branch-free scalar steps in a call of 10 queries on 16 edges.
+// Steps that a bracket must save over the bisection: its bucket and first
+// probe cost about two. Halving over the whole vector in lanes, which saves
+// none, took twice the bisection's time (10 queries on 16 edges).
 constexpr int bracket_overhead_steps = 2;
 
 // The widest window that a grid guess (grid_guess.hpp) may leave, in counts:
@@ -60,7 +54,7 @@ constexpr std::uint32_t grid_places = 4;
 // edge, which a handful of queries on a few edges does not earn back.
 constexpr std::int64_t grid_queries = 16;
 
-// --- blocks of queries over every column (many_columns.hpp) ---
+// The block schedule (block_schedule.hpp).
 
 // Queries located before any of them is blended: enough that the probes and
 // loads of different queries overlap, few enough that a block's segments,

@@ -4,21 +4,19 @@
 #pragma once
 // The namespace of the instruction set that a translation unit is built for.
 //
-// Every routine that a kernel path compiles (the lanes, the stages, the
+// Every routine that a kernel set compiles (the lanes, the schedules, the
 // one-query rule, element access) lives in blend::BLEND_ISA, an inline
 // namespace named from the compiler's own target macros. A unit built with
-// -mavx2 therefore emits blend::avx2::find_interval, and the baseline's units
-// emit blend::sse2::find_interval: two names, never one weak symbol of which
-// the linker may keep the AVX2 copy for every caller. That holds at any
-// optimisation level, with or without LTO and in any link order, and it needs
-// no attribute or flag of its own: the namespace follows the flags that
-// actually built the code. Callers write blend::find_interval as before and
-// reach the copy of their own instruction set.
+// -mavx2 therefore emits blend::avx2::find_interval and the baseline's unit
+// blend::sse2::find_interval: two names, never one weak symbol of which the
+// linker may keep the AVX2 copy for every caller, at any optimisation level,
+// with or without LTO, in any link order. Callers write blend::find_interval
+// and reach the copy of their own instruction set.
 //
 // The names, from the widest target macro the compiler defines:
-//   avx512, avx2, avx  (x86-64 with those flags; the project builds its
-//                      AVX-512 and AVX2 paths so, a whole-build -mavx or
-//                      -march gives the third)
+//   avx512, avx2       the units of the AVX-512 and AVX2 sets
+//   avx                a whole build with -mavx or a -march that implies it,
+//                      which must not share a name with the baseline's copies
 //   sse2               the x86-64 baseline
 //   neon               the arm64 baseline
 //   generic            any other processor

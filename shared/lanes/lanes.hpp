@@ -33,13 +33,13 @@
 // cases, NaN and signed zeros included.
 //
 // The baseline is chosen here, at compile time, and nowhere else:
-//   BLEND_LANES_SCALAR defined (the build's scalar option): scalar_lanes,
-//     and no packed path at all;
+//   BLEND_LANES_SCALAR defined (the build's scalar option): scalar_pair_lanes,
+//     and no packed set at all;
 //   x86-64: sse2_lanes (every x86-64 processor has SSE2);
 //   arm64: neon_lanes (every arm64 processor has Advanced SIMD);
-//   any other processor: scalar_lanes.
+//   any other processor: scalar_pair_lanes.
 // BLEND_PACKED_SSE2 or BLEND_PACKED_NEON tells which packed baseline, if any,
-// was chosen, so that each path's file and the list of paths follow it.
+// was chosen, so that the list of kernel sets follows it.
 
 #include "isa_namespace.hpp"
 
@@ -47,7 +47,7 @@
 #include "lanes_scalar.hpp"
 namespace blend {
 inline namespace BLEND_ISA {
-using baseline_lanes = scalar_lanes;
+using baseline_lanes = scalar_pair_lanes;
 }  // namespace BLEND_ISA
 }  // namespace blend
 #elif defined(__SSE2__) || defined(_M_X64)
@@ -70,7 +70,7 @@ using baseline_lanes = neon_lanes;
 #include "lanes_scalar.hpp"
 namespace blend {
 inline namespace BLEND_ISA {
-using baseline_lanes = scalar_lanes;
+using baseline_lanes = scalar_pair_lanes;
 }  // namespace BLEND_ISA
 }  // namespace blend
 #endif

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Two doubles per "operation" in plain C++: the lane type of processors with
-// no packed path, and the reference that the packed lane types are tested
-// against. Each operation is the scalar rule itself, applied to each lane in
-// turn, so the group schedules run unchanged with the same widths as SSE2
-// and NEON. The operations and their meaning are listed in lanes.hpp.
+// A pair of plain doubles per "operation": the lane type of processors with
+// no packed set, and the reference that the packed lane types are tested
+// against. Each operation is the scalar rule itself, lane by lane; the pair
+// lets the schedules run with the widths of SSE2 and NEON. The operations
+// and their meaning are listed in lanes.hpp.
 
 #include "isa_namespace.hpp"
 #include "element_access.hpp"
@@ -17,7 +17,7 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-struct scalar_lanes {
+struct scalar_pair_lanes {
     static constexpr int width = 2;
     struct vec {
         double lane[width];

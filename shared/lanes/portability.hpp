@@ -51,8 +51,8 @@
 #define BLEND_X86 0
 #endif
 
-// The routines here are compiled into every kernel path that uses them, so
-// each path gets its own copy under its own name (isa_namespace.hpp).
+// The routines here are compiled into every kernel set that uses them, so
+// each kernel set gets its own copy under its own name (isa_namespace.hpp).
 namespace blend {
 inline namespace BLEND_ISA {
 
@@ -148,7 +148,7 @@ inline bool blend_cpu_has_avx2() { return blend_cpu_features().avx2; }
 
 // True when this processor runs AVX-512 F, CD, BW, DQ and VL instructions
 // (and AVX2) and the system saves the opmask and ZMM registers as well as the
-// YMM ones. GCC and Clang build the AVX-512 path with -mavx512f and so use F
+// YMM ones. GCC and Clang build the AVX-512 set with -mavx512f and so use F
 // alone; MSVC's /arch:AVX512 may use all five. Every processor with AVX-512
 // since the first server ones has the five (only the Xeon Phi lacked some).
 inline bool blend_cpu_has_avx512() { return blend_cpu_features().avx512; }

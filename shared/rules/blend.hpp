@@ -2,15 +2,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The arithmetic of one value, written once over a lane type: the weight of
-// a query in its segment, and the blend of the segment's two values with it.
-// The one-query rule (one_query.hpp) runs it on one_lane, a single double;
-// the group schedule (kernels/one_column.hpp) and the block schedule
-// (kernels/many_columns.hpp) run it on a packed lane type (lanes/lanes.hpp).
-// Every lane therefore goes through the one-query rule's operations, in its
-// order, each rounded to double on its own (the build turns off contraction,
-// so a*b + c is never fused). This is the only place the arithmetic is
-// written.
+// The arithmetic of one value, written once over a lane type: the one-query
+// rule (one_query.hpp) runs it on one_value_lane, the schedules on packed
+// lanes, so every lane takes the rule's operations in its order, each
+// rounded on its own (the build turns off contraction: no a*b + c is fused).
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/portability.hpp"
@@ -18,9 +13,8 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// A lane type of one double: the operations that weight and blend use, each
-// the plain double operation.
-struct one_lane {
+// One double: the operations that weight and blend use.
+struct one_value_lane {
     using vec = double;
     static constexpr int width = 1;
 
@@ -31,9 +25,9 @@ struct one_lane {
     static double div(double a, double b) { return a / b; }
 };
 
-// w = 1 - (q - left) / (right - left), for q in the segment whose edges
-// hold left and right: 1 at the left edge, 0 at the right, beyond those
-// outside the segment.
+// The weight w = 1 - (q - x(k)) / (x(k+1) - x(k)) of q in segment k, whose
+// edges hold left = x(k) and right = x(k+1): 1 at the left edge, 0 at the
+// right, beyond those outside the segment.
 template <class Lanes>
 BLEND_ALWAYS_INLINE typename Lanes::vec weight(typename Lanes::vec q, typename Lanes::vec left,
                                                typename Lanes::vec right)

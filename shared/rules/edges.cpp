@@ -23,9 +23,7 @@ bool differences_keep(const double* x, std::int32_t from, std::int32_t n, int di
 
 using L = baseline_lanes;
 
-// A set lane where the difference has the wrong sign. Rising: d < 0.
-// Falling: not d < 0, which is d >= 0 or NaN, as the scalar sign gives +1 for
-// both; not_less is exactly that negation.
+// Falling: not d < 0, which is d >= 0 or NaN, both +1 to the scalar sign.
 template <bool Rising>
 L::mask wrong_sign(L::vec d)
 {
@@ -33,21 +31,16 @@ L::mask wrong_sign(L::vec d)
     return Rising ? L::less(d, zero) : L::not_less(d, zero);
 }
 
-// The differences x[i + l] - x[i + l - 1] of the lanes l, read with two
-// loads of x[i-1..i+W-1]: each lane is the scalar subtraction itself.
 L::vec differences(const double* x, std::int32_t i)
 {
     return L::sub(L::load(x + i), L::load(x + i - 1));
 }
 
-// Differences x[i] - x[i-1] for i in [2, n), a group per packed operation
-// of the baseline's lanes (SSE2, NEON, or plain doubles). A failure is
-// looked for once per block: a branch per group would cost more than the
-// subtraction it guards. Past the first failure the rest of its block is
-// still read, all of it inside x[0..n-1], which changes nothing but the
-// time; the answer is the scalar loop's. The loop bounds compare i with n
-// less the step, never i plus the step with n: n - block cannot overflow for
-// n >= 2, where i + block would for n within a block of 2^31.
+// Differences x[i] - x[i-1] for i in [2, n) in the baseline's lanes. A
+// failure is looked for once per block: a branch per group would cost more
+// than the subtraction it guards; the rest of the block, inside x, changes
+// only the time. The bounds compare i with n - block, which cannot overflow
+// where i + block would.
 template <bool Rising>
 bool differences_keep_direction(const double* x, std::int32_t n)
 {

@@ -2,17 +2,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Locating a query and blending the two values of its segment (the weight
-// and blend arithmetic itself is in blend.hpp).
+// The one-query rule of each method: locate a query, clamp it to a segment,
+// blend that segment's two values (blend.hpp), one query at a time. Every
+// kernel gives these bits (the kernel contract, kernels/kernel_sets.hpp).
 //
-// Positions and segments are counted from 1, as callers see them: segment k
-// joins edge k and edge k + 1 and lies in 1..n-1. Arrays are indexed from 0,
-// so x(k) is x[k - 1]. Every routine here is pure arithmetic: no state, no
-// allocation, one IEEE double rounding per operation (the build turns off
-// contraction, so a*b + c is never fused).
-//
-// Preconditions everywhere: n >= 2 and x has passed edges_monotonic. The
-// edges may start at any 4-byte boundary (element_access.hpp).
+// Positions and segments count from 1: segment k joins edges k and k + 1 and
+// lies in 1..n-1; x(k) is x[k - 1]. Preconditions everywhere: n >= 2 and x
+// has passed edges_monotonic; arrays may start at any 4-byte boundary.
 
 #include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
@@ -29,9 +25,7 @@ inline namespace BLEND_ISA {
 //   rising:  the largest j with x(j) < q, or 0 when no edge lies below q;
 //   falling: the largest j with x(j) >= q, or 0 when q lies above every edge.
 // Then q == x(1) gives 1 and q == x(n) gives n, in that order of tests.
-// So: before x(1) -> 0; beyond x(n) -> n; on an interior edge of a rising
-// vector -> the position just below the first copy of that edge; on an
-// interior edge j of a falling vector -> j; NaN -> 0 rising, n falling.
+// NaN goes to 0 rising, n falling.
 inline std::int32_t find_interval(const double* x, std::int32_t n, double q)
 {
     // 64-bit bounds: hi starts at n + 1, which need not fit in 32 bits.
@@ -54,7 +48,7 @@ inline std::int32_t find_interval(const double* x, std::int32_t n, double q)
     return static_cast<std::int32_t>(lo);
 }
 
-// The clamp of a position p to a segment: first at most n - 1, then at least 1.
+// First at most n - 1, then at least 1.
 inline std::int32_t clamp_segment(std::int32_t p, std::int32_t n)
 {
     const std::int32_t last = n - 1;
@@ -62,14 +56,10 @@ inline std::int32_t clamp_segment(std::int32_t p, std::int32_t n)
     return k > 1 ? k : 1;
 }
 
-// The uniform-grid rule with its clamp: position trunc((q - x1) / h) + 1 taken
-// as an exact whole number, limited to the segments 1..last.
-//   quotient >= last - 1 (+inf and any quotient beyond 32 bits): last;
-//   quotient < 1, -inf or NaN: 1.
-// The quotient is limited in double precision before it is truncated, so no
-// conversion ever sees a value outside 0..last - 1. The packed paths use the
-// same two comparisons (max against 0, then min against last - 1), in the
-// same order, which is what keeps their lanes equal to this rule.
+// The uniform-grid rule with its clamp: trunc((q - x1) / h) + 1, limited to
+// the segments 1..n-1 (NaN and -inf to 1, +inf to n - 1). The quotient is
+// limited in doubles before it is truncated, so no conversion sees a value
+// outside 0..n-2; the lanes take the same two comparisons in this order.
 inline std::int32_t uniform_segment(double q, double x1, double h, double last_minus_one)
 {
     const double t = (q - x1) / h;
@@ -78,17 +68,20 @@ inline std::int32_t uniform_segment(double q, double x1, double h, double last_m
     return static_cast<std::int32_t>(limited) + 1;
 }
 
-// The segment weight of q in segment k: w = 1 - (q - x(k)) / (x(k+1) - x(k)),
-// 1 at the left end, 0 at the right end, beyond those outside the segment.
+// The weight (blend.hpp) of q in segment k.
 inline double segment_weight(const double* x, std::int32_t k, double q)
 {
-    return weight<one_lane>(q, read_element(x, k - 1), read_element(x, k));
+    return weight<one_value_lane>(q, read_element(x, k - 1), read_element(x, k));
 }
 
-// yl*w + yr*(1 - w) for one value (blend.hpp).
-inline double blend(double yl, double yr, double w) { return blend<one_lane>(yl, yr, w); }
+inline double blend(double yl, double yr, double w) { return blend<one_value_lane>(yl, yr, w); }
 
-// The one-query rule of each method, from query to segment.
+// The value of y (n values) at q in segment k.
+inline double blend_segment(const double* x, const double* y, std::int32_t k, double q)
+{
+    return blend(read_element(y, k - 1), read_element(y, k), segment_weight(x, k, q));
+}
+
 inline std::int32_t search_segment(const double* x, std::int32_t n, double q)
 {
     return clamp_segment(find_interval(x, n, q), n);
@@ -108,6 +101,19 @@ struct uniform_grid {
     }
     std::int32_t segment(double q) const { return uniform_segment(q, x1, h, last_minus_one); }
 };
+
+// The rule itself: method 1 the uniform grid, every other code the search.
+inline std::int32_t one_query_segment(const double* x, std::int32_t n, double q,
+                                      std::int32_t method)
+{
+    return method == 1 ? uniform_grid(x, n).segment(q) : search_segment(x, n, q);
+}
+
+inline double one_query(const double* x, std::int32_t n, const double* y, double q,
+                        std::int32_t method)
+{
+    return blend_segment(x, y, one_query_segment(x, n, q, method), q);
+}
 
 }  // namespace BLEND_ISA
 }  // namespace blend

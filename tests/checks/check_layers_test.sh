@@ -32,14 +32,14 @@ expect pass 'the layers include only the layers below them' check
 # Faults in five files at once, and two in the source list: each is
 # reported.
 include shared/kernels/search_plan.hpp '#include "../gateway/host_api.hpp"'
-include shared/kernels/methods.hpp '#include <mex.h>'
+include shared/kernels/uniform_method.hpp '#include <mex.h>'
 include shared/rules/edges.hpp '#  include <octave/oct.h>'
 include shared/rules/blend.hpp '#include "../../host/array.hpp"'
 include shared/lanes/lanes.hpp '#include "../rules/blend.hpp"'
 printf '// not built\n' > "$work/tree/shared/kernels/kernels_extra.cpp"
 rm "$work/tree/shared/kernels/borrowed_tables.cpp"
 expect fail 'search_plan.hpp includes "../gateway/host_api.hpp" \(shared/gateway/host_api.hpp\), outside the layers it may use: kernels rules lanes$
-shared/kernels/methods.hpp includes a host.s header$
+shared/kernels/uniform_method.hpp includes a host.s header$
 shared/rules/edges.hpp includes a host.s header$
 blend.hpp includes "../../host/array.hpp" \(shared/../host/array.hpp\), outside
 lanes.hpp includes "../rules/blend.hpp" \(shared/rules/blend.hpp\), outside the layers it may use: lanes$
@@ -68,8 +68,8 @@ expect fail '^CMakeLists.txt writes -ffp-contract=off by hand
 # that results depend on, a wide path's flag and a define dropped, the MSVC
 # flags changed; and a list that gained a flag the commands lack.
 fresh
-edit docs/matlab.md 's# shared/kernels/kernels_neon.cpp##; 0,/ -fno-fast-math/s///; s/-mavx512f -mno-fma'"'"'/-mavx512f'"'"'/; 0,/-DBLEND_HAVE_AVX2=1 /s///; s#/fp:precise#/fp:strict#; s#`/arch:AVX2`#`/arch:AVX`#'
-expect fail 'not in the commands: shared/kernels/kernels_neon.cpp
+edit docs/matlab.md 's# shared/kernels/kernel_sets.cpp##; 0,/ -fno-fast-math/s///; s/-mavx512f -mno-fma'"'"'/-mavx512f'"'"'/; 0,/-DBLEND_HAVE_AVX2=1 /s///; s#/fp:precise#/fp:strict#; s#`/arch:AVX2`#`/arch:AVX`#'
+expect fail 'not in the commands: shared/kernels/kernel_sets.cpp
 ^3 of the 4 MATLAB commands of docs/matlab.md have the flags of sources.mk: -ffp-contract=off -fno-fast-math
 has no command with the AVX512 flags of sources.mk: -mavx512f -mno-fma$
 links a module lacks -DBLEND_HAVE_AVX2=1

@@ -19,13 +19,13 @@ check() { sh "$here/check_spdx.sh" "$tree"; }
 
 # Faults in five files at once: each is reported, and only those (the
 # unchanged tree passes: source_licence_lines).
-sed -i '/SPDX-License-Identifier/d' "$tree/shared/kernels/methods.hpp"
+sed -i '/SPDX-License-Identifier/d' "$tree/shared/kernels/uniform_method.hpp"
 sed -i 's/The colblend and vecblend authors/The authors/' "$tree/octave/help/colblend.m"
 # Nine blank lines first: the copyright line is line 10, the SPDX line 11.
 { printf '\n\n\n\n\n\n\n\n\n'; cat "$root/host/mx.cpp"; } > "$tree/host/mx.cpp"
 printf '#!/bin/sh\n# Copyright (c) 2026, The colblend and vecblend authors\necho new\n' > "$tree/tools/new_tool"
 mkdir "$tree/extra" && printf '# SPDX-License-Identifier: BSD-3-Clause\n' > "$tree/extra/CMakeLists.txt"
-expect fail 'no SPDX identifier \(SPDX-License-Identifier: BSD-3-Clause\): shared/kernels/methods.hpp$
+expect fail 'no SPDX identifier \(SPDX-License-Identifier: BSD-3-Clause\): shared/kernels/uniform_method.hpp$
 no copyright line .*: octave/help/colblend.m$
 no SPDX identifier .*: host/mx.cpp$
 no SPDX identifier .*: tools/new_tool$

@@ -14,7 +14,7 @@
 #include "golden_table.hpp"
 #include "host_fixture.hpp"
 #include "placed_doubles.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "vecblend/blend_vector.hpp"
 
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ TEST(GoldenTable, ReadsWhole)
 
 // Every build of the kernels that this processor runs (those it lacks are
 // skipped by name), through both kernels' entries.
-class GoldenKernelPath : public ::testing::TestWithParam<blend::kernel_path> {
+class GoldenKernelPath : public ::testing::TestWithParam<blend::kernel_set> {
 protected:
     void SetUp() override
     {
@@ -205,7 +205,7 @@ protected:
     void TearDown() override { forced_.reset(); }
 
 private:
-    std::optional<blend::forced_kernel_path> forced_;
+    std::optional<blend::forced_kernel_set> forced_;
 };
 
 // blend_vector, column by column; method codes 2 and -1 search as 0 does.
@@ -251,8 +251,8 @@ TEST_P(GoldenKernelPath, ColumnKernelBothMethodsBothFoldings)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(blend::kernel_paths()),
-                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, GoldenKernelPath, ::testing::ValuesIn(blend::kernel_sets()),
+                         [](const ::testing::TestParamInfo<blend::kernel_set>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -337,5 +337,5 @@ TEST_F(GoldenGateway, Colblend)
 }  // namespace
 
 namespace blend {
-void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const kernel_set& p, std::ostream* os) { *os << p.name; }
 }  // namespace blend

@@ -12,7 +12,7 @@
 // reads them; the modules read no environment.)
 
 #include "colblend/blend_columns.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/lanes/lanes.hpp"
 #include "shared/lanes/portability.hpp"
 #include "vecblend/blend_vector.hpp"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using blend::kernel_path;
+using blend::kernel_set;
 
 int uniform_calls = 0;
 int search_calls = 0;
@@ -35,27 +35,27 @@ void counting_uniform(std::int32_t n, const double* x, std::int32_t m, std::int6
                       const double* y, const double* xi, double* yi)
 {
     ++uniform_calls;
-    blend::find_kernel_path("scalar")->uniform(n, x, m, columns, y, xi, yi);
+    blend::find_kernel_set("scalar")->uniform(n, x, m, columns, y, xi, yi);
 }
 
 void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
                      const double* y, const double* xi, double* yi)
 {
     ++search_calls;
-    blend::find_kernel_path("scalar")->search(n, x, m, columns, y, xi, yi);
+    blend::find_kernel_set("scalar")->search(n, x, m, columns, y, xi, yi);
 }
 
 TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 {
-    const kernel_path* first = nullptr;
-    for (const kernel_path& p : blend::kernel_paths()) {
+    const kernel_set* first = nullptr;
+    for (const kernel_set& p : blend::kernel_sets()) {
         if (!first && p.supported()) first = &p;
     }
     ASSERT_NE(first, nullptr);
-    const kernel_path& chosen = blend::selected_kernel_path();
+    const kernel_set& chosen = blend::selected_kernel_set();
     EXPECT_EQ(&chosen, first) << chosen.name;
     // The scalar path is always built, last, and runs everywhere.
-    EXPECT_STREQ(blend::kernel_paths().back().name, "scalar");
+    EXPECT_STREQ(blend::kernel_sets().back().name, "scalar");
 #if defined(BLEND_PACKED_SSE2)
     const char* widest = blend::blend_cpu_has_avx512() ? "AVX512"
                          : blend::blend_cpu_has_avx2()  ? "AVX2"
@@ -99,27 +99,27 @@ TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
 // and its end restores the automatic choice.
 TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
 {
-    const kernel_path counting{"counting", 2, blend::cpu_feature::none, counting_uniform,
+    const kernel_set counting{"counting", 2, blend::cpu_feature::none, counting_uniform,
                                counting_search};
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
     alignas(16) const double xi[] = {0.5, 1.5, 2.5, 4};
     alignas(16) double yi[4] = {};
-    const kernel_path& automatic = blend::selected_kernel_path();
+    const kernel_set& automatic = blend::selected_kernel_set();
     uniform_calls = 0;
     search_calls = 0;
     {
-        const blend::forced_kernel_path forced(counting);
+        const blend::forced_kernel_set forced(counting);
         ASSERT_TRUE(forced.forced());
-        EXPECT_EQ(&blend::selected_kernel_path(), &counting);
+        EXPECT_EQ(&blend::selected_kernel_set(), &counting);
         // One override at a time: a second one forces nothing, and its end
         // leaves the first one forced.
         {
-            const blend::forced_kernel_path second(blend::kernel_paths().back());
+            const blend::forced_kernel_set second(blend::kernel_sets().back());
             EXPECT_FALSE(second.forced());
-            EXPECT_EQ(&blend::selected_kernel_path(), &counting);
+            EXPECT_EQ(&blend::selected_kernel_set(), &counting);
         }
-        EXPECT_EQ(&blend::selected_kernel_path(), &counting);
+        EXPECT_EQ(&blend::selected_kernel_set(), &counting);
 
         blend::blend_vector(4, x, 4, y, xi, yi, 1);
         EXPECT_EQ(uniform_calls, 1);
@@ -131,7 +131,7 @@ TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
         EXPECT_EQ(uniform_calls, 2);
         EXPECT_EQ(search_calls, 2);
     }
-    EXPECT_EQ(&blend::selected_kernel_path(), &automatic);
+    EXPECT_EQ(&blend::selected_kernel_set(), &automatic);
     blend::blend_vector(4, x, 4, y, xi, yi, 1);
     blend::blend_columns(4, x, 4, 1, 1, y, xi, yi, 0);
     EXPECT_EQ(uniform_calls, 2);
@@ -142,35 +142,35 @@ TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
 // lacks is refused, as running it would stop the call.
 TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
 {
-    for (const kernel_path& p : blend::kernel_paths()) {
-        EXPECT_EQ(blend::find_kernel_path(p.name), &p);
-        const blend::forced_kernel_path forced(p);
+    for (const kernel_set& p : blend::kernel_sets()) {
+        EXPECT_EQ(blend::find_kernel_set(p.name), &p);
+        const blend::forced_kernel_set forced(p);
         EXPECT_EQ(forced.forced(), p.supported()) << p.name;
         if (forced.forced()) {
-            EXPECT_STREQ(blend::selected_kernel_path().name, p.name);
+            EXPECT_STREQ(blend::selected_kernel_set().name, p.name);
         }
     }
     // Only the whole name finds a path, not its beginning or more.
     for (const char* name : {"none", "SSE", "sc", "AVX", "scalar2", ""}) {
-        EXPECT_EQ(blend::find_kernel_path(name), nullptr) << "'" << name << "'";
+        EXPECT_EQ(blend::find_kernel_set(name), nullptr) << "'" << name << "'";
     }
     // The packed baseline of this processor and no other; with the scalar
     // fallback (asked for, or on a processor without one) nothing else.
-    const bool sse2 = blend::find_kernel_path("SSE2") != nullptr;
-    const bool neon = blend::find_kernel_path("NEON") != nullptr;
+    const bool sse2 = blend::find_kernel_set("SSE2") != nullptr;
+    const bool neon = blend::find_kernel_set("NEON") != nullptr;
 #if defined(BLEND_PACKED_SSE2)
-    EXPECT_NE(blend::find_kernel_path("AVX2"), nullptr);
-    EXPECT_NE(blend::find_kernel_path("AVX512"), nullptr);
+    EXPECT_NE(blend::find_kernel_set("AVX2"), nullptr);
+    EXPECT_NE(blend::find_kernel_set("AVX512"), nullptr);
     EXPECT_TRUE(sse2 && !neon);
 #elif defined(BLEND_PACKED_NEON)
     EXPECT_TRUE(neon && !sse2);
-    EXPECT_EQ(blend::find_kernel_path("AVX2"), nullptr);
-    EXPECT_EQ(blend::find_kernel_path("AVX512"), nullptr);
+    EXPECT_EQ(blend::find_kernel_set("AVX2"), nullptr);
+    EXPECT_EQ(blend::find_kernel_set("AVX512"), nullptr);
 #else
     EXPECT_FALSE(sse2 || neon);
-    EXPECT_EQ(blend::kernel_paths().size(), 1u);
+    EXPECT_EQ(blend::kernel_sets().size(), 1u);
 #endif
-    EXPECT_NE(blend::find_kernel_path("scalar"), nullptr);
+    EXPECT_NE(blend::find_kernel_set("scalar"), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "shared/rules/edges.hpp"
 #include "shared/lanes/lanes.hpp"
 #include "shared/rules/one_query.hpp"
-#include "shared/kernels/locators.hpp"
+#include "shared/kernels/search_method.hpp"
 #include "shared/kernels/search_plan.hpp"
 #include "edge_tables.hpp"
 #include "guarded_pages.hpp"
@@ -173,7 +173,7 @@ int compare_brackets_in(const Plan& plan, const std::vector<double>& xv,
     // A block of a length that leaves queries over.
     const std::int32_t count = std::int32_t(m) - (m > 1 && m % L::width == 0 ? 1 : 0);
     std::vector<std::int32_t> left(m);
-    locator.locate_block(queries.data(), count, left.data());
+    blend::locate_block<L>(locator, queries.data(), count, left.data());
     for (std::int32_t j = 0; j < count; ++j) expect(left[j], queries[j], "block");
     return mismatches;
 }

@@ -9,9 +9,9 @@
 
 #include "colblend/blend_columns.hpp"
 #include "shared/kernels/borrowed_tables.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/lanes/lanes.hpp"
-#include "shared/kernels/many_columns.hpp"
+#include "shared/kernels/block_schedule.hpp"
 #include "shared/kernels/search_plan.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
@@ -52,8 +52,8 @@ double expected_value(const std::vector<double>& x, const std::vector<double>& y
 template <class Check>
 void on_every_path(Check&& check)
 {
-    for (const blend::kernel_path& path : blend::kernel_paths()) {
-        const blend::forced_kernel_path forced(path);
+    for (const blend::kernel_set& path : blend::kernel_sets()) {
+        const blend::forced_kernel_set forced(path);
         if (!forced.forced()) continue;
         SCOPED_TRACE(path.name);
         check();

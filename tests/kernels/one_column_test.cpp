@@ -8,8 +8,8 @@
 // read off the kernel itself.
 
 #include "shared/lanes/lanes.hpp"
-#include "shared/kernels/methods.hpp"
-#include "shared/kernels/one_column.hpp"
+#include "shared/kernels/uniform_method.hpp"
+#include "shared/kernels/group_schedule.hpp"
 #include "placed_doubles.hpp"
 #include "query_handling.hpp"
 
@@ -110,8 +110,7 @@ TEST(OneColumn, TwoLaneSchedulesAsTheKernelRunsThem)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        blend::interpolate<recording_lanes, blend::kernel_method::uniform>(4, x, c.m, 1, y,
-                                                                             xi.data(), yi.data());
+        blend::uniform_method<recording_lanes>(4, x, c.m, 1, y, xi.data(), yi.data());
         EXPECT_EQ(handling_seen(xi.data(), c.m), c.handling) << c.name << ", kernel";
         for (const double* p : recording_lanes::loads) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << ": unaligned load";
@@ -157,8 +156,7 @@ TEST(OneColumn, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
 
         recording_lanes::loads.clear();
         recording_lanes::stores.clear();
-        blend::interpolate<recording_lanes, blend::kernel_method::uniform>(4, x, m, 1, y,
-                                                                             xi.data(), yi.data());
+        blend::uniform_method<recording_lanes>(4, x, m, 1, y, xi.data(), yi.data());
         ASSERT_EQ(recording_lanes::stores.size(), 4u) << c.name;
         for (const auto& s : recording_lanes::stores) {
             EXPECT_EQ(s.aligned, c.aligned) << c.name;

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     while (values < wanted) {
         const blend::test::random_call c = blend::test::draw_call(rng, 1 << 17);
         const std::size_t offset = calls++ % 2 == 0 ? 0 : 8;
-        for (const blend::kernel_path& path : blend::kernel_paths()) {
+        for (const blend::kernel_set& path : blend::kernel_sets()) {
             if (!path.supported()) continue;
             std::string report;
             const long long bad = blend::test::mismatches_in(c, path, offset, report);

@@ -3,7 +3,7 @@
 //
 // Every operation of every lane type (lanes.hpp) held to its scalar rule,
 // from one table of cases with NaN, signed zeros and infinities in every
-// lane: scalar_lanes in every build, sse2_lanes, avx2_lanes and avx512_lanes
+// lane: scalar_pair_lanes in every build, sse2_lanes, avx2_lanes and avx512_lanes
 // on x86-64 (the wider two where the processor has them), neon_lanes on arm64. The kernels'
 // bits rest on these meanings, above all max and min (a NaN or an equal
 // first operand gives the second), not_less (true where either is NaN) and
@@ -114,7 +114,7 @@ void check_lane_type()
     check(*r, L::width);
 }
 
-TEST(Lanes, Scalar) { check_lane_type<blend::scalar_lanes>(); }
+TEST(Lanes, Scalar) { check_lane_type<blend::scalar_pair_lanes>(); }
 
 #if defined(BLEND_PACKED_SSE2)
 TEST(Lanes, SSE2) { check_lane_type<blend::sse2_lanes>(); }

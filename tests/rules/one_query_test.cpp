@@ -211,12 +211,13 @@ TEST(SegmentAndBlend, Table)
     for (const blend_case& c : blend_cases) {
         SCOPED_TRACE(::testing::Message() << c.name << ": x = " << hex_list(c.x, c.n)
                                           << ", y = " << hex_list(c.y, c.n) << ", q = " << hex(c.q));
-        const int k = c.how == search ? blend::search_segment(c.x, c.n, c.q)
-                                      : blend::uniform_grid(c.x, c.n).segment(c.q);
+        const std::int32_t method = c.how == search ? 0 : 1;
+        const int k = blend::one_query_segment(c.x, c.n, c.q, method);
         ASSERT_EQ(k, c.segment);
         const double w = blend::segment_weight(c.x, k, c.q);
         EXPECT_SAME_DOUBLE(w, c.w);
         EXPECT_SAME_DOUBLE(blend::blend(c.y[k - 1], c.y[k], w), c.value);
+        EXPECT_SAME_DOUBLE(blend::one_query(c.x, c.n, c.y, c.q, method), c.value);
     }
 }
 

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// The reference that every test, fuzzer and benchmark holds the kernels to:
-// the one-query rule of each method, written once from the rules of
-// shared/rules/one_query.hpp (locate, clamp, weight, blend, one query at a time), with
-// the comparison of results and the special values that the tables use.
-// Plain C++, no test framework: the fuzzers and benchmarks include it too.
+// What every test, fuzzer and benchmark holds the kernels to: the one-query
+// rule (one_query in shared/rules/one_query.hpp), with the comparison of
+// results and the special values that the tables use. Plain C++, no test
+// framework: the fuzzers and benchmarks include it too.
 
 #include "shared/rules/one_query.hpp"
 
@@ -21,21 +20,8 @@ namespace blend::test {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-// The segment, 1..n-1, of query q: method 1 the uniform grid, every other
-// code the search.
-inline std::int32_t one_query_segment(const double* x, std::int32_t n, double q,
-                                      std::int32_t method)
-{
-    return method == 1 ? blend::uniform_grid(x, n).segment(q) : blend::search_segment(x, n, q);
-}
-
-// The value of column y (n values) at query q.
-inline double one_query(const double* x, std::int32_t n, const double* y, double q,
-                        std::int32_t method)
-{
-    const std::int32_t k = one_query_segment(x, n, q, method);
-    return blend::blend(y[k - 1], y[k], blend::segment_weight(x, k, q));
-}
+using blend::one_query;
+using blend::one_query_segment;
 
 inline double one_query(const std::vector<double>& x, const std::vector<double>& y, double q,
                         std::int32_t method)

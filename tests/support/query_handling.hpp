@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// How a schedule of one column (shared/kernels/one_column.hpp) handles each query,
+// How a schedule of one column (shared/kernels/group_schedule.hpp) handles each query,
 // as the letters of the worked schedules: L alone in the lead-in, G in a
 // group, T alone after the last group, S alone because the call has no group.
 
-#include "shared/kernels/one_column.hpp"
+#include "shared/kernels/group_schedule.hpp"
 
 #include <cstdint>
 #include <string>

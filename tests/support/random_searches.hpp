@@ -11,7 +11,7 @@
 // (bisection, grid guess, bracket table) comes up. Plain C++: the suite runs
 // a few thousand calls, tests/kernels/search_soak.cpp as many as it is asked for.
 
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/rules/edges.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
@@ -127,7 +127,7 @@ inline random_call draw_call(std::mt19937_64& rng, std::int32_t longest)
 // Runs the call's search on `path`, queries placed `offset` bytes past a
 // 32-byte boundary, and counts the results that differ from the one-query
 // rule; the first few are described in `report`.
-inline std::int64_t mismatches_in(const random_call& c, const blend::kernel_path& path,
+inline std::int64_t mismatches_in(const random_call& c, const blend::kernel_set& path,
                                   std::size_t offset, std::string& report)
 {
     const auto n = static_cast<std::int32_t>(c.x.size());

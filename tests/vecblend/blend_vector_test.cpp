@@ -6,9 +6,9 @@
 // vectors, with the edges ending at a page that cannot be read.
 
 #include "shared/rules/edges.hpp"
-#include "shared/kernels/kernel_paths.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/lanes/lanes.hpp"
-#include "shared/kernels/one_column.hpp"
+#include "shared/kernels/group_schedule.hpp"
 #include "shared/kernels/search_plan.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "edge_tables.hpp"
@@ -103,9 +103,9 @@ constexpr std::size_t offsets[] = {0, 8, 16, 24, 32, 40, 48, 56, 4};
 
 // ---------------------------------------------------------------------------
 // Each build of the uniform-grid method. A later build joins by its entry in
-// kernel_paths(); these suites then run on it as well.
+// kernel_sets(); these suites then run on it as well.
 
-class UniformPath : public ::testing::TestWithParam<blend::kernel_path> {
+class UniformPath : public ::testing::TestWithParam<blend::kernel_set> {
 protected:
     void SetUp() override
     {
@@ -256,13 +256,13 @@ TEST_P(UniformPath, ProductsAndSumAreRoundedSeparately)
 
 namespace blend {
 // Names the path in gtest's output instead of dumping its bytes.
-void PrintTo(const kernel_path& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const kernel_set& p, std::ostream* os) { *os << p.name; }
 }  // namespace blend
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(blend::kernel_paths()),
-                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, UniformPath, ::testing::ValuesIn(blend::kernel_sets()),
+                         [](const ::testing::TestParamInfo<blend::kernel_set>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -427,8 +427,8 @@ TEST_P(SearchPath, RandomCallsOfEveryKindGiveTheOneQueryRule)
     EXPECT_GT(values, 1000000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(blend::kernel_paths()),
-                         [](const ::testing::TestParamInfo<blend::kernel_path>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(blend::kernel_sets()),
+                         [](const ::testing::TestParamInfo<blend::kernel_set>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -476,7 +476,7 @@ TEST(BlendVector, SearchMethodReadsEdgesAndValuesFourBytesOff)
 
 TEST(BlendVector, MethodOneRunsTheSelectedUniformPath)
 {
-    const blend::kernel_path& path = blend::selected_kernel_path();
+    const blend::kernel_set& path = blend::selected_kernel_set();
     EXPECT_TRUE(path.supported());
     for (const grid_case& g : grids()) {
         const auto n = static_cast<std::int32_t>(g.x.size());

@@ -2,44 +2,24 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Locators: what turns queries into segments, for both methods. The
-// schedules (one_column.hpp, many_columns.hpp) take any locator and never
-// know which method or probe order it stands for.
-//
-// The locator interface. Every locator offers
-//   segment(q)                  the segment k, 1..n-1, of one query: exactly
-//                               the one-query rule's (uniform_segment with its
-//                               clamp, or search_segment);
-//   locate_block(q, count, left) left[j] = segment(q[j]) - 1, the 0-based
-//                               left edge, for j = 0..count-1 (q need only be
-//                               4-byte aligned);
-// and a locator whose lanes all take the same steps also offers
-//   group(v)                    the 0-based left edge of each of the
-//                               Lanes::width queries in v, each equal to
-//                               segment() - 1 of that lane's query;
-//   prefetch(q)                 fetches what group() of the Lanes::width
-//                               queries at q (aligned) will read first, a few
-//                               groups ahead of it; it changes nothing.
-// has_group<Locator> tells which. Every lane goes through its own query's
-// operations: a locator changes how many queries share an instruction, never
-// a segment.
-//
-// Three locators:
-//   uniform_locator    the uniform-grid method: one division per query;
-//   bracket_locator    the search method from a window for each query, read
-//                      from a bracket table (brackets.hpp) or guessed from
-//                      the grid of the ends (grid_guess.hpp), halving each
-//                      lane's window in lanes;
-//   bisection_locator  the search method with find_interval's own probes,
-//                      tuning::bisection_batch queries side by side in
-//                      scalar registers; it has no group().
+// Every method but the uniform grid: the search, over a lane type. Its kernel
+// makes the call's plan (search_plan.hpp), which picks the probe order, and
+// hands the locator of that order to a schedule; it keeps the kernel
+// contract (kernel_sets.hpp). The locator interface: block_schedule.hpp.
+//   bracket_locator    each query's window read from the bracket table
+//                      (brackets.hpp) or guessed from the grid of the ends
+//                      (grid_guess.hpp), halved in lanes;
+//   bisection_locator  find_interval's own probes, tuning::bisection_batch
+//                      queries side by side in scalar registers; no group().
 
-#include "../lanes/isa_namespace.hpp"
 #include "../lanes/element_access.hpp"
-#include "../rules/one_query.hpp"
+#include "../lanes/isa_namespace.hpp"
 #include "../lanes/portability.hpp"
+#include "../rules/one_query.hpp"
 #include "brackets.hpp"
 #include "grid_guess.hpp"
+#include "group_schedule.hpp"
+#include "search_plan.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>
@@ -49,67 +29,8 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// locate_block for a locator with group(): a group at a time, then the
-// queries left over one at a time.
-template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void locate_block_by_groups(const Locator& locator, const double* q,
-                                                std::int32_t count, std::int32_t* left)
-{
-    using L = Lanes;
-    std::int32_t j = 0;
-    for (; count - j >= L::width; j += L::width) L::store_index(left + j, locator.group(L::load(q + j)));
-    for (; j < count; ++j) left[j] = locator.segment(read_element(q, j)) - 1;
-}
-
-// ---------------------------------------------------------------------------
-// The uniform-grid method: uniform_segment and its clamp, lane by lane, with
-// the same operands in the same order as for a query alone.
-template <class Lanes>
-class uniform_locator {
-    using L = Lanes;
-    using vec = typename L::vec;
-
-public:
-    static constexpr bool has_group = true;
-
-    uniform_locator(const double* x, std::int32_t n)
-        : grid_(x, n),
-          x1_lanes_(L::broadcast(grid_.x1)),
-          h_lanes_(L::broadcast(grid_.h)),
-          zero_lanes_(L::broadcast(0.0)),
-          last_minus_one_lanes_(L::broadcast(grid_.last_minus_one))
-    {
-    }
-
-    std::int32_t segment(double q) const { return grid_.segment(q); }
-
-    BLEND_ALWAYS_INLINE typename L::index group(vec q) const
-    {
-        const vec t = L::div(L::sub(q, x1_lanes_), h_lanes_);
-        vec limited = L::max(t, zero_lanes_);              // t > 0 ? t : 0, NaN to 0
-        limited = L::min(limited, last_minus_one_lanes_);  // then at most n - 2
-        return L::truncate(limited);                       // k - 1, the 0-based left edge
-    }
-
-    BLEND_ALWAYS_INLINE void prefetch(const double*) const {}
-
-    BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
-                                          std::int32_t* left) const
-    {
-        locate_block_by_groups<Lanes>(*this, q, count, left);
-    }
-
-private:
-    uniform_grid grid_;
-    vec x1_lanes_, h_lanes_, zero_lanes_, last_minus_one_lanes_;
-};
-
-// ---------------------------------------------------------------------------
-// The search method from a window for each query, for a plan whose rising()
-// is Rising and whose order() is bracketed (Window a bracket_reader) or grid
-// (Window a grid_reader). Each lane counts the edges on the near side of its
-// query with the window's reader, then takes the clamp: all lanes take the
-// same steps as packed operations.
+// The search from each query's window (Window a bracket_reader or a
+// grid_reader), for a plan whose rising() is Rising.
 template <class Lanes, bool Rising, class Window = bracket_reader<Lanes, Rising>>
 class bracket_locator {
     using L = Lanes;
@@ -151,12 +72,6 @@ public:
 
     BLEND_ALWAYS_INLINE void prefetch(const double* q) const { brackets_.prefetch(q); }
 
-    BLEND_ALWAYS_INLINE void locate_block(const double* q, std::int32_t count,
-                                          std::int32_t* left) const
-    {
-        locate_block_by_groups<Lanes>(*this, q, count, left);
-    }
-
 private:
     const double* x_;
     std::int32_t n_;
@@ -175,8 +90,7 @@ private:
     vec last_lanes_, zero_lanes_, last_index_lanes_, last_left_lanes_;
 };
 
-// ---------------------------------------------------------------------------
-// The search method with find_interval's own probes, a batch of
+// The search with find_interval's own probes, a batch of
 // tuning::bisection_batch queries side by side: every step of every lane is
 // a compare and a conditional move, with no branch on the data, so the loads
 // of different queries overlap instead of each waiting on its own chain.
@@ -213,8 +127,7 @@ public:
         for (j = 0; j < count; ++j) left[j] = clamp_segment(left[j], n_) - 1;
     }
 
-    // find_interval of q[0..B-1] into pos[0..B-1]; q need only be 4-byte
-    // aligned.
+    // find_interval of q[0..B-1] (4-byte aligned) into pos[0..B-1].
     template <int B>
     BLEND_ALWAYS_INLINE void find_intervals(const double* q, std::int32_t* pos) const
     {
@@ -226,9 +139,7 @@ public:
     }
 
 private:
-    // With the direction fixed at compile time each probe is one ordered
-    // comparison feeding the moves. find_interval moves hi down when rising
-    // and (x(mid) < q) differ, so the lane moves up when they agree.
+    // find_interval moves hi down when rising and x(mid) < q differ.
     template <bool Rising>
     static bool moves_up(double edge, double q)
     {
@@ -288,6 +199,36 @@ private:
     bool rising_;
     int steps_;  // floor(log2(n + 1)): the steps that every lane takes
 };
+
+template <class Lanes>
+void search_method(std::int32_t n, const double* x, std::int32_t m, std::int64_t columns,
+                   const double* y, const double* xi, double* yi)
+{
+    using L = Lanes;
+    if (m <= 0 || columns <= 0) return;
+    const search_plan<L> plan(x, n, m);
+    switch (plan.order()) {
+    case probe_order::grid:
+        if (plan.rising()) {
+            blend_table<L>(bracket_locator<L, true, grid_reader<L, true>>(plan), n, x, m, columns,
+                           y, xi, yi);
+        } else {
+            blend_table<L>(bracket_locator<L, false, grid_reader<L, false>>(plan), n, x, m,
+                           columns, y, xi, yi);
+        }
+        return;
+    case probe_order::bracketed:
+        if (plan.rising()) {
+            blend_table<L>(bracket_locator<L, true>(plan), n, x, m, columns, y, xi, yi);
+        } else {
+            blend_table<L>(bracket_locator<L, false>(plan), n, x, m, columns, y, xi, yi);
+        }
+        return;
+    case probe_order::bisection:
+        break;
+    }
+    blend_table<L>(bisection_locator(plan), n, x, m, columns, y, xi, yi);
+}
 
 }  // namespace BLEND_ISA
 }  // namespace blend

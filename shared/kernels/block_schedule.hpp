@@ -2,30 +2,29 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// Every column of a value table, a block of tuning::block queries at a time:
-// the block is located (the locator's locate_block, locators.hpp), its
-// weights formed once, and then every column blended from them, a group of
-// queries at a time across all columns. The values come from the caller's
-// columns or, for a table beyond the first-level cache and queries that
-// spread wide, from the module's pair table (borrowed_tables.hpp), which
-// holds each segment's values of every column side by side. The search by
-// bisection, which has no group(), takes this schedule for one column too:
-// its batches overlap best a block at a time.
+// The block schedule: every column of a value table, a block of
+// tuning::block queries at a time. A block is located, its weights formed
+// once, and every column blended from them a group of queries at a time,
+// from the caller's columns or, for a table beyond the first-level cache and
+// queries that spread wide, from the module's pair table
+// (borrowed_tables.hpp). The bisection, which has no group(), takes it for
+// one column too: its batches overlap best a block at a time.
 //
-// It keeps the kernel contract (kernel_paths.hpp), tables laid out as
-// that contract says, for the m >= 1 queries and columns >= 1 that the
-// method passes on.
-//
-// Every lane goes through exactly the operations of the one-query rule, in
-// the same order, each rounded to double on its own: the weights and blends
-// are the rule's own arithmetic (rules/blend.hpp) run on the lane type.
+// The locator interface, which both schedules take without knowing the
+// method or probe order behind it. Every locator offers
+//   segment(q)   the one-query rule's segment k, 1..n-1, of one query;
+// a locator whose lanes all take the same steps (Locator::has_group) offers
+//   group(v)     segment() - 1 of each of the Lanes::width queries in v;
+//   prefetch(q)  fetches what group() of the queries at q (aligned) will
+//                read, a few groups ahead; it changes nothing;
+// and one without groups offers locate_block(q, count, left) itself.
 
-#include "../lanes/isa_namespace.hpp"
-#include "borrowed_tables.hpp"
 #include "../lanes/element_access.hpp"
+#include "../lanes/isa_namespace.hpp"
+#include "../lanes/portability.hpp"
 #include "../rules/blend.hpp"
 #include "../rules/one_query.hpp"
-#include "../lanes/portability.hpp"
+#include "borrowed_tables.hpp"
 #include "tuning.hpp"
 
 #include <cstdint>
@@ -33,10 +32,26 @@
 namespace blend {
 inline namespace BLEND_ISA {
 
-// Whether a call of m queries on a table of n rows and `columns` columns is
-// blended from the pair table, should its first block spread wide: the
-// table must outgrow the first-level cache, the queries pay for the pairs,
-// and the pairs of its n - 1 segments fit the module's table.
+// left[j] = segment(q[j]) - 1, the 0-based left edge, for j < count; q need
+// only be 4-byte aligned.
+template <class Lanes, class Locator>
+BLEND_ALWAYS_INLINE void locate_block(const Locator& locator, const double* q,
+                                      std::int32_t count, std::int32_t* left)
+{
+    if constexpr (Locator::has_group) {
+        using L = Lanes;
+        std::int32_t j = 0;
+        for (; count - j >= L::width; j += L::width)
+            L::store_index(left + j, locator.group(L::load(q + j)));
+        for (; j < count; ++j) left[j] = locator.segment(read_element(q, j)) - 1;
+    } else {
+        locator.locate_block(q, count, left);
+    }
+}
+
+// Whether a call is blended from the pair table, should its first block
+// spread wide: the table outgrows the first-level cache, the queries pay for
+// the pairs, and the pairs fit the module's table.
 inline bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
 {
     const std::int64_t values = std::int64_t{n} * columns;
@@ -45,7 +60,7 @@ inline bool worth_pairing(std::int32_t n, std::int32_t m, std::int64_t columns)
            2 * (std::int64_t{n} - 1) * columns <= pair_table::capacity;
 }
 
-namespace many_columns_detail {
+namespace block_schedule_detail {
 
 constexpr std::int32_t block = tuning::block;
 
@@ -68,10 +83,8 @@ inline bool spreads_wide(const located& s, std::int32_t count)
     return highest - lowest > tuning::unfetched_spread;
 }
 
-// Where the two values that segment k blends from lie in column c, for the
-// two arrangements a call blends from. Each finds, for a located block, the
-// rows that its neighbours loads take (at(c) + rows(s)[j] and the element
-// after it), and fetches a block's values ahead of the blend.
+// The two arrangements a call blends from: each finds a located block's
+// rows (column c's pair at at(c) + rows(s)[j]) and fetches them ahead.
 //
 // The caller's table: column c at y + c*n, indexed by the left edge.
 struct column_values {
@@ -90,10 +103,8 @@ struct column_values {
     }
 };
 
-// The module's pair table, filled for the call: for every left edge k and
-// column c, y(k, c) and y(k + 1, c) side by side at pairs + 2*c +
-// k*2*columns. The values a query blends from, in every column, then lie
-// in a few cache lines instead of one line per column.
+// The module's pair table (borrowed_tables.hpp), filled for the call: y(k, c)
+// and y(k + 1, c) side by side at pairs + 2*c + k*2*columns.
 struct paired_values {
     const double* pairs;
     std::int32_t row_step;  // 2 * columns
@@ -116,8 +127,7 @@ struct paired_values {
     }
 };
 
-// Copies only, so every value keeps its bits. The caller has checked
-// worth_pairing, so the 2*(n - 1)*columns values fit.
+// Copies only, so every value keeps its bits; worth_pairing said they fit.
 inline paired_values fill_pairs(std::int32_t n, std::int64_t columns, const double* y, double* pairs)
 {
     for (std::int64_t c = 0; c < columns; ++c) {
@@ -131,7 +141,7 @@ inline paired_values fill_pairs(std::int32_t n, std::int64_t columns, const doub
     return {pairs, static_cast<std::int32_t>(2 * columns)};
 }
 
-// w = 1 - (q - x(k)) / (x(k+1) - x(k)) for queries q[0..count-1].
+// The weights (blend.hpp) of queries q[0..count-1].
 template <class Lanes>
 BLEND_ALWAYS_INLINE void weigh_block(const double* x, const double* q, std::int32_t count,
                                      located& s)
@@ -146,7 +156,7 @@ BLEND_ALWAYS_INLINE void weigh_block(const double* x, const double* q, std::int3
     for (; j < count; ++j) s.w[j] = segment_weight(x, s.left[j] + 1, read_element(q, j));
 }
 
-// blend(yl, yr, w) for every column and the queries of the block, a group
+// The blend for every column and the queries of the block, a group
 // of queries at a time across all columns: the rows of a group's queries
 // and their results stay together, which keeps the memory streams of the
 // columns advancing side by side.
@@ -173,11 +183,10 @@ BLEND_ALWAYS_INLINE void blend_block(const located& s, std::int32_t count, std::
     }
 }
 
-// The blocks of a call from the first on, two blocks in flight: the next
-// block is located, and its rows fetched, before the current one is
-// weighted and blended. The first block has been located already.
+// Two blocks in flight: the next is located and its rows fetched before the
+// current one is weighted and blended. The first is located already.
 template <class Lanes, class Values, class Locator>
-BLEND_ALWAYS_INLINE void interpolate_blocks(const Locator& locator, std::int32_t m,
+BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
                                             std::int64_t columns, bool fetch_ahead,
                                             const Values& values, const double* x,
                                             const double* xi, double* yi, located (&blocks)[2])
@@ -194,7 +203,7 @@ BLEND_ALWAYS_INLINE void interpolate_blocks(const Locator& locator, std::int32_t
         const bool last = m - i <= block;
         if (!last) {
             located& next = blocks[cur ^ 1];
-            locator.locate_block(xi + i + block, size(i + block), next.left);
+            locate_block<Lanes>(locator, xi + i + block, size(i + block), next.left);
             ready(i + block, next);
         }
         weigh_block<Lanes>(x, xi + i, size(i), blocks[cur]);
@@ -204,34 +213,32 @@ BLEND_ALWAYS_INLINE void interpolate_blocks(const Locator& locator, std::int32_t
     }
 }
 
-}  // namespace many_columns_detail
+}  // namespace block_schedule_detail
 
-// Every query of a call and every column, a block at a time. The call
-// blends from the pair table when it pays, which the spread of its first
-// block tells, and the module's table is free; otherwise from the caller's
-// columns.
+// From the pair table when it pays, which the spread of the first block
+// tells, and the module's table is free; otherwise from the caller's columns.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void interpolate_many_columns(const Locator& locator, std::int32_t n,
+BLEND_ALWAYS_INLINE void block_schedule(const Locator& locator, std::int32_t n,
                                                   const double* x, std::int32_t m,
                                                   std::int64_t columns, const double* y,
                                                   const double* xi, double* yi)
 {
-    using namespace many_columns_detail;
+    using namespace block_schedule_detail;
     // Rows of a table that stays in the first-level cache need no fetching.
     const bool fetch_ahead = std::int64_t{n} * columns > tuning::cached_values;
     located blocks[2];
     const std::int32_t first = m < block ? m : block;
-    locator.locate_block(xi, first, blocks[0].left);
+    locate_block<Lanes>(locator, xi, first, blocks[0].left);
     if (worth_pairing(n, m, columns) && spreads_wide(blocks[0], first)) {
         if (pair_table* table = lease_pair_table()) {
             const paired_values values = fill_pairs(n, columns, y, table->values);
-            interpolate_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
+            blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
             return_pair_table();
             return;
         }
     }
     const column_values values{y, std::int64_t{n}};
-    interpolate_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
+    blend_blocks<Lanes>(locator, m, columns, fetch_ahead, values, x, xi, yi, blocks);
 }
 
 }  // namespace BLEND_ISA
