@@ -402,7 +402,7 @@ deps-windows:
 # Then the processor-feature query in the form that MSVC builds (<intrin.h>,
 # as MinGW-w64 builds it too), held to what the system reports of this
 # processor, and under qemu-user as a processor without AVX (Nehalem).
-WINDOWS_QUERY_TESTS = ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -R '^KernelPaths[.]' --repeat until-pass:2
+WINDOWS_QUERY_TESTS = ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -R '^KernelSets[.]' --repeat until-pass:2
 test-windows: deps-windows
 	$(call configure_build_test,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake,--repeat until-pass:2)
 	@echo "== the feature query under wine on this processor: [$(NATIVE_FEATURES)], $(NATIVE_PATH)"
@@ -414,10 +414,10 @@ test-windows: deps-windows
 # Nehalem): the automatic choice must be SSE2 and no AVX2 instruction may
 # run, whatever the flags. Each kind's module files are read as well
 # (tests/checks/check_isa_separation.sh):
-#   - the CMake build at -O2, every suite; its kernel-path, lanes and golden
+#   - the CMake build at -O2, every suite; its kernel-set, lanes and golden
 #     suites again as a processor with AVX but not AVX2 (SandyBridge) and as
 #     one with AVX2 but not AVX-512 (Haswell), each with the answers that the
-#     processor-feature query must give there, and its kernel-path suite on
+#     processor-feature query must give there, and its kernel-set suite on
 #     this processor, held to what the system reports of it;
 #   - the CMake build at Debug (-O0) and with LTO, every suite, or with
 #     NO_AVX2_QUICK=1 (as CI runs them) the kernel, gateway and golden suites
@@ -434,10 +434,11 @@ NO_AVX_RUN := env OPENBLAS_CORETYPE=Nehalem qemu-x86_64 -cpu Nehalem
 NO_AVX2_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-no-avx2.cmake \
                      -DBLEND_GTEST_FROM_SOURCE=OFF
 LTO_FLAGS := -flto=auto -ffat-lto-objects
-NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_paths_test \
-                         golden_results_test lanes_test locators_test one_column_test many_columns_test \
+NO_AVX2_QUICK_TARGETS := colblend vecblend colblend_test vecblend_test kernel_sets_test \
+                         golden_results_test lanes_test uniform_method_test search_method_test \
+                         search_plan_test group_schedule_test block_schedule_test \
                          evex_probe_1 evex_probe_2
-NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelPaths|Golden|Lanes|Locators|OneColumn|ManyColumns|SearchPlan|ModuleFiles|KernelCode[.]NoFused)
+NO_AVX2_QUICK_TESTS := ^(Paths/|ColblendGateway|VecblendGateway|BlendColumns|BlendVector|KernelSets|Golden|Lanes|Locators|GroupSchedule|BlockSchedule|SearchPlan|ModuleFiles|KernelCode[.]NoFused)
 
 # $(call no_avx2_cmake,<folder>,<cmake options>,<quick: 1 or empty>)
 define no_avx2_cmake
@@ -455,16 +456,16 @@ deps-no-avx2:
 test-no-avx2: deps-no-avx2
 	@[ "$$(uname -m)" = x86_64 ] || { echo "test-no-avx2 runs on x86-64 only"; exit 1; }
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD),,)
-	@echo "== the kernel-path, lanes and golden suites as a processor with AVX but not AVX2"
-	for t in kernel_paths_test lanes_test golden_results_test; do \
+	@echo "== the kernel-set, lanes and golden suites as a processor with AVX but not AVX2"
+	for t in kernel_sets_test lanes_test golden_results_test; do \
 	  BLEND_EXPECTED_PATH=SSE2 BLEND_EXPECTED_FEATURES= qemu-x86_64 -cpu SandyBridge $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 	@echo "== the same as a processor with AVX2 but not AVX-512 (Haswell)"
-	for t in kernel_paths_test lanes_test golden_results_test; do \
+	for t in kernel_sets_test lanes_test golden_results_test; do \
 	  BLEND_EXPECTED_PATH=AVX2 BLEND_EXPECTED_FEATURES=avx2 qemu-x86_64 -cpu Haswell $(NO_AVX2_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
 	done
-	@echo "== the kernel-path suite on this processor: [$(NATIVE_FEATURES)], $(NATIVE_PATH)"
-	BLEND_EXPECTED_PATH=$(NATIVE_PATH) BLEND_EXPECTED_FEATURES="$(NATIVE_FEATURES)" $(NO_AVX2_BUILD)/tests/kernel_paths_test --gtest_brief=1
+	@echo "== the kernel-set suite on this processor: [$(NATIVE_FEATURES)], $(NATIVE_PATH)"
+	BLEND_EXPECTED_PATH=$(NATIVE_PATH) BLEND_EXPECTED_FEATURES="$(NATIVE_FEATURES)" $(NO_AVX2_BUILD)/tests/kernel_sets_test --gtest_brief=1
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-debug,-DCMAKE_BUILD_TYPE=Debug,$(NO_AVX2_QUICK))
 	$(call no_avx2_cmake,$(NO_AVX2_BUILD)-lto,-DCMAKE_CXX_FLAGS="$(LTO_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS=-flto=auto -DCMAKE_SHARED_LINKER_FLAGS=-flto=auto -DCMAKE_MODULE_LINKER_FLAGS=-flto=auto,$(NO_AVX2_QUICK))
 	@echo "== the package as pkg install builds it, with mkoctfile's flags"

@@ -1,8 +1,8 @@
 // Copyright (c) 2026, The colblend and vecblend authors
 // SPDX-License-Identifier: BSD-3-Clause
 //
-// The one dispatch point of both modules' kernels: the table of paths, the
-// automatic choice, and the override that tests and benchmarks use.
+// The one dispatch point of both modules' kernels: the table of kernel
+// sets, the automatic choice, and the override that tests and benchmarks use.
 //
 // BLEND_EXPECTED_PATH, when set in the test's environment, names the path
 // that the automatic choice must make on this processor: the run under an
@@ -45,7 +45,7 @@ void counting_search(std::int32_t n, const double* x, std::int32_t m, std::int64
     blend::find_kernel_set("scalar")->search(n, x, m, columns, y, xi, yi);
 }
 
-TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
+TEST(KernelSets, AutomaticChoiceIsTheFirstSupportedPath)
 {
     const kernel_set* first = nullptr;
     for (const kernel_set& p : blend::kernel_sets()) {
@@ -71,7 +71,7 @@ TEST(KernelPaths, AutomaticChoiceIsTheFirstSupportedPath)
 // emulated processor is known to have it, where the run names one, and the
 // same as the compiler's own query where it has one (__builtin_cpu_supports
 // asks the same registers from the compiler's runtime library).
-TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
+TEST(KernelSets, FeatureQueryAnswersAsTheProcessor)
 {
     const blend::cpu_features f = blend::blend_cpu_features();
     std::printf("feature query: avx2 %s, avx512 %s\n", f.avx2 ? "yes" : "no", f.avx512 ? "yes" : "no");
@@ -97,7 +97,7 @@ TEST(KernelPaths, FeatureQueryAnswersAsTheProcessor)
 // The override reaches both modules' kernels, not only the query: a forced
 // path that counts its calls runs each method's kernel for that method alone,
 // and its end restores the automatic choice.
-TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
+TEST(KernelSets, ForcedPathIsTheOneBothKernelsRun)
 {
     const kernel_set counting{"counting", 2, blend::cpu_feature::none, counting_uniform,
                                counting_search};
@@ -140,7 +140,7 @@ TEST(KernelPaths, ForcedPathIsTheOneBothKernelsRun)
 
 // Every supported path can be named and forced; one that this processor
 // lacks is refused, as running it would stop the call.
-TEST(KernelPaths, EveryBuiltPathCanBeForcedByName)
+TEST(KernelSets, EveryBuiltPathCanBeForcedByName)
 {
     for (const kernel_set& p : blend::kernel_sets()) {
         EXPECT_EQ(blend::find_kernel_set(p.name), &p);

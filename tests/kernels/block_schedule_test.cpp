@@ -3,7 +3,7 @@
 //
 // The block schedule over every column, through blend_columns, against the
 // one-query rule, bit for bit, for query counts on both sides of every block
-// and group boundary, on every kernel path: the batched search, the grouped
+// and group boundary, on every kernel set: the batched search, the grouped
 // uniform-grid divisions and the pair table must not change a bit, nor write
 // outside the table. And the choice of the pair table, up to its capacity.
 
@@ -65,7 +65,7 @@ struct edges_case {
     std::vector<double> x;
 };
 
-TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
+TEST(BlockSchedule, EveryQueryCountMatchesTheOneQueryRule)
 {
     const std::vector<edges_case> cases = {
         {"equal spacing", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -124,7 +124,7 @@ TEST(ManyColumns, EveryQueryCountMatchesTheOneQueryRule)
 // w: blending from the other end of the segment changes the last bits. Every
 // query of a call is far out here, so that each lies in a full group of
 // lanes for some counts and in the one-at-a-time end for others.
-TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
+TEST(BlockSchedule, FarExtrapolationInEveryPartOfABlock)
 {
     const std::vector<double> x{0, 1, 2, 3};
     // Column c rises by 3 to its third edge and falls by 3 after it.
@@ -167,7 +167,7 @@ TEST(ManyColumns, FarExtrapolationInEveryPartOfABlock)
 // read of x and y must be defined there (the sanitizer build checks
 // alignment) and give the same bits, by either method, batched and in the
 // queries after the last batch, and in each probe order a call can choose.
-TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
+TEST(BlockSchedule, EdgesTableQueriesAndResultFourBytesOff)
 {
     using blend::test::placed_doubles;
     std::mt19937_64 rng(11);
@@ -217,7 +217,7 @@ TEST(ManyColumns, EdgesTableQueriesAndResultFourBytesOff)
 // queries, arrays 4 bytes off, up to a table that fills the pair table to
 // its last element and one a row beyond it, which must blend from its
 // columns (the sanitizer build sees a write past the pair table).
-TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
+TEST(BlockSchedule, LargeTablesFromPairedRowsOrColumns)
 {
     using blend::test::placed_doubles;
     struct table_case {
@@ -293,7 +293,7 @@ TEST(ManyColumns, LargeTablesFromPairedRowsOrColumns)
 
 // The pair table is chosen for a table of n rows exactly while the pairs of
 // its n - 1 segments fit: 2 * (n - 1) * columns values, up to the capacity.
-TEST(ManyColumns, PairingIsChosenUpToThePairTablesCapacity)
+TEST(BlockSchedule, PairingIsChosenUpToThePairTablesCapacity)
 {
     constexpr std::int64_t capacity = blend::pair_table::capacity;
     struct capacity_case {

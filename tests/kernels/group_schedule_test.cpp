@@ -95,7 +95,7 @@ constexpr worked_schedule worked_schedules[] = {
     {"m 7 4 past", 7, 4, -1, "SSSSSSS"},
 };
 
-TEST(OneColumn, TwoLaneSchedulesAsTheKernelRunsThem)
+TEST(GroupSchedule, TwoLaneSchedulesAsTheKernelRunsThem)
 {
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
@@ -143,7 +143,7 @@ constexpr store_case store_cases[] = {
     {"xi 8, yi 4", 8, 4, false},
 };
 
-TEST(OneColumn, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
+TEST(GroupSchedule, StoreFormIsChosenOncePerCallFromTheFirstGroupsResult)
 {
     const double x[] = {0, 1, 2, 3};
     const double y[] = {5, 6, 8, 11};
@@ -194,7 +194,7 @@ constexpr wide_schedule wide_schedules[] = {
     {"m 9 4 past", 9, 4, 0, "SSSSSSSSS", false},
 };
 
-TEST(OneColumn, FourLanesAlignOnThirtyTwoBytes)
+TEST(GroupSchedule, FourLanesAlignOnThirtyTwoBytes)
 {
     for (const wide_schedule& c : wide_schedules) {
         placed_doubles xi(static_cast<std::size_t>(c.m), c.xi_offset);

@@ -1,30 +1,39 @@
 // Copyright (c) 2026, The colblend and vecblend authors
 // SPDX-License-Identifier: BSD-3-Clause
 //
-// The search's plan and locators against find_interval and the one-query
-// rule, query by query and lane by lane. A locator must make the probes that
-// give find_interval's position, so the tables here are the ones where a
-// different probe order would show: NaN inside or at the end of the edges,
-// repeated edges, x(1) >= x(n), infinities. The edges end where readable
-// memory ends, so that a probe of x(n+1) stops the test.
+// The search's locators against find_interval and the one-query rule, query
+// by query and lane by lane, and the search method of every kernel set
+// against the one-query rule, bit for bit, in each probe order. A locator
+// must make the probes that give find_interval's position, so the tables
+// here are the ones where a different probe order would show: NaN inside or
+// at the end of the edges, repeated edges, x(1) >= x(n), infinities. The
+// edges end where readable memory ends, so that a probe of x(n+1) stops the
+// test.
 
 #include "shared/rules/edges.hpp"
 #include "shared/lanes/lanes.hpp"
 #include "shared/rules/one_query.hpp"
+#include "shared/kernels/kernel_sets.hpp"
 #include "shared/kernels/search_method.hpp"
 #include "shared/kernels/search_plan.hpp"
 #include "edge_tables.hpp"
 #include "guarded_pages.hpp"
+#include "locator_checks.hpp"
+#include "method_suites.hpp"
 #include "one_query_rule.hpp"
 #include "placed_doubles.hpp"
+#include "random_searches.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ios>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,20 +42,21 @@ using L = blend::baseline_lanes;
 using plan_type = blend::search_plan<L>;
 using blend::find_interval;
 using blend::probe_order;
+using blend::test::compare_brackets_in;
+using blend::test::compare_grid;
 using blend::test::doubles_at_page_end;
+using blend::test::grid_case;
+using blend::test::grids;
 using blend::test::inf;
 using blend::test::nan;
-
-std::string show(const std::vector<double>& v)
-{
-    std::string s = "(";
-    char buf[40];
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s%a", i ? ", " : "", v[i]);
-        s += buf;
-    }
-    return s + ")";
-}
+using blend::test::offsets;
+using blend::test::one_query;
+using blend::test::ordinary_queries;
+using blend::test::placed_doubles;
+using blend::test::same_double;
+using blend::test::show;
+using blend::test::UniformPath;
+using search_plan = blend::search_plan<blend::baseline_lanes>;
 
 bool has_nan(const std::vector<double>& x)
 {
@@ -116,25 +126,6 @@ struct bracket_plan {
     const blend::bracket_index& brackets() const { return index; }
 };
 
-// What a grid locator is built from: the edges and their checked grid.
-struct grid_plan {
-    const double* x;
-    std::int32_t n;
-    blend::grid_guess grid_index;
-    std::uint32_t places;
-
-    grid_plan(const double* edges, std::int32_t count) : x(edges), n(count)
-    {
-        const bool rising = blend::read_element(x, 0) < blend::read_element(x, n - 1);
-        places = grid_index.check(x, n, rising);
-    }
-    grid_plan(const grid_plan&) = delete;
-
-    const double* edges() const { return x; }
-    std::int32_t edge_count() const { return n; }
-    double last() const { return blend::read_element(x, n - 1); }
-    const blend::grid_guess& grid() const { return grid_index; }
-};
 
 // Whether a sorted, NaN-free edge vector leaves a usable bucket scale: finite
 // ends a finite, nonzero distance apart, and buckets over that distance
@@ -145,51 +136,6 @@ bool scale_usable(const std::vector<double>& x, std::int32_t buckets)
     return std::isfinite(span) && span != 0 && std::isfinite(buckets / span) && buckets / span != 0;
 }
 
-// Every query through a bracket locator, in each lane of a group and in the
-// queries a block leaves over, against the one-query rule's segment.
-template <bool Rising, template <class, bool> class Window = blend::bracket_reader, class Plan>
-int compare_brackets_in(const Plan& plan, const std::vector<double>& xv,
-                        const std::vector<double>& queries, const std::string& what)
-{
-    const blend::bracket_locator<L, Rising, Window<L, Rising>> locator(plan);
-    const std::int32_t n = plan.n;
-    const std::size_t m = queries.size();
-    int mismatches = 0;
-    const auto expect = [&](std::int32_t left, double q, const char* where) {
-        const std::int32_t expected = blend::search_segment(xv.data(), n, q) - 1;
-        if (left != expected && mismatches++ == 0) {
-            ADD_FAILURE() << what << " " << where
-                          << " x=" << show(xv) << " q=" << show({q}) << ": left edge " << left
-                          << ", the one-query rule gives " << expected;
-        }
-    };
-    for (std::size_t start = 0; start < m; ++start) {
-        double q[L::width];
-        for (int j = 0; j < L::width; ++j) q[j] = queries[(start + j) % m];
-        std::int32_t left[L::width];
-        L::store_index(left, locator.group(L::load(q)));
-        for (int j = 0; j < L::width; ++j) expect(left[j], q[j], "group");
-    }
-    // A block of a length that leaves queries over.
-    const std::int32_t count = std::int32_t(m) - (m > 1 && m % L::width == 0 ? 1 : 0);
-    std::vector<std::int32_t> left(m);
-    blend::locate_block<L>(locator, queries.data(), count, left.data());
-    for (std::int32_t j = 0; j < count; ++j) expect(left[j], queries[j], "block");
-    return mismatches;
-}
-
-// The grid locator, wherever the grid's check vouches for the edges.
-int compare_grid(const double* x, const std::vector<double>& xv, const std::vector<double>& queries)
-{
-    const grid_plan plan(x, std::int32_t(xv.size()));
-    if (plan.places == 0) return 0;
-    EXPECT_GE(plan.places, 2u);
-    EXPECT_LE(plan.places, blend::tuning::grid_places);
-    const std::string what = "grid (" + std::to_string(plan.places) + " places)";
-    return xv.front() < xv.back()
-               ? compare_brackets_in<true, blend::grid_reader>(plan, xv, queries, what)
-               : compare_brackets_in<false, blend::grid_reader>(plan, xv, queries, what);
-}
 
 // The bracket locators of each bucket count a table can take, and the grid's.
 int compare_brackets(const double* x, const std::vector<double>& xv,
@@ -219,137 +165,6 @@ int compare_all(const std::vector<double>& x, const std::vector<double>& queries
 
 using blend::test::probing_queries;
 
-// The pass that licenses the brackets sees a NaN wherever it is, in the
-// packed part of the loop or in its tail, and of either sign.
-TEST(SearchPlan, NanPassFindsEveryPlace)
-{
-    for (int n = 1; n <= 11; ++n) {
-        std::vector<double> x(n);
-        for (int i = 0; i < n; ++i) x[i] = i;
-        EXPECT_TRUE(blend::edges_free_of_nan(x.data(), n)) << "n=" << n;
-        for (int at = 0; at < n; ++at) {
-            for (double bad : {nan, -nan}) {
-                x[at] = bad;
-                EXPECT_FALSE(blend::edges_free_of_nan(x.data(), n)) << "n=" << n << " at " << at;
-            }
-            x[at] = at;
-        }
-    }
-}
-
-struct order_case {
-    const char* name;
-    std::vector<double> x;
-    std::int64_t queries;
-    probe_order order;
-};
-
-// A bracket places a query by scaling it into a bucket, which is exact only
-// on sorted edges with finite ends and no NaN: whatever the tuning, such
-// edges keep the bisection however many queries a call has.
-TEST(SearchPlan, NeverBracketsWhereABracketCouldBeInexact)
-{
-    // NaN on edges otherwise on their grid, where the grid's check is the
-    // only pass that reads them: inside, next to either end, falling.
-    std::vector<double> with_nan(300), endless(300), falling_to_minus_inf(300);
-    std::vector<double> nan_second(300), nan_next_to_last(300), falling_with_nan(300);
-    for (int i = 0; i < 300; ++i) {
-        with_nan[i] = i == 150 ? nan : i;
-        nan_second[i] = i == 1 ? nan : i;
-        nan_next_to_last[i] = i == 298 ? nan : i;
-        falling_with_nan[i] = i == 150 ? nan : -i;
-        endless[i] = 0.5 * i;
-        falling_to_minus_inf[i] = -i;
-    }
-    endless.back() = inf;
-    falling_to_minus_inf.back() = -inf;
-    const order_case cases[] = {
-        {"NaN inside", with_nan, 1 << 20, probe_order::bisection},
-        {"NaN second", nan_second, 1 << 20, probe_order::bisection},
-        {"NaN next to last", nan_next_to_last, 1 << 20, probe_order::bisection},
-        {"falling, NaN inside", falling_with_nan, 1 << 20, probe_order::bisection},
-        {"x(1) equal to x(n), NaN between", {1, nan, 1}, 1 << 20, probe_order::bisection},
-        {"infinite end", endless, 1 << 20, probe_order::bisection},
-        {"falling to -Inf", falling_to_minus_inf, 1 << 20, probe_order::bisection},
-    };
-    for (const order_case& c : cases) {
-        const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
-        EXPECT_EQ(plan.order(), c.order) << c.name;
-        EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
-    }
-}
-
-// The results tests reach the grid and bracket locators through the plan
-// only when a large call on long sorted edges takes them, rising and falling
-// alike: with far more queries than any threshold asks, whatever the tuning.
-// Edges on or near their grid take the grid, others the table.
-TEST(SearchPlan, LargeCallsTakeTheBracketsSoTheResultTestsReachThem)
-{
-    std::vector<double> ramp(300), falling(300), bent(300), bent_falling(300);
-    for (int i = 0; i < 300; ++i) {
-        ramp[i] = 0.5 * i;
-        falling[i] = -i;
-        bent[i] = i < 150 ? i : 150 + 3 * (i - 150);
-        bent_falling[i] = -bent[i];
-    }
-    const order_case cases[] = {
-        {"rising", ramp, 5000, probe_order::grid},
-        {"falling", falling, 5000, probe_order::grid},
-        {"rising, off the grid", bent, 5000, probe_order::bracketed},
-        {"falling, off the grid", bent_falling, 5000, probe_order::bracketed},
-    };
-    for (const order_case& c : cases) {
-        const plan_type plan(c.x.data(), std::int32_t(c.x.size()), c.queries);
-        EXPECT_EQ(plan.order(), c.order) << c.name;
-        EXPECT_EQ(plan.rising(), c.x.front() < c.x.back()) << c.name;
-    }
-}
-
-struct grid_case {
-    const char* name;
-    std::vector<double> x;
-    std::uint32_t places;  // 0: the check cannot vouch for the edges
-};
-
-// The grid's check on edges at, near and off their grid: it vouches only
-// where every window holds its counts, which the locator tests then hold to
-// find_interval.
-TEST(SearchPlan, GridCheckVouchesOnlyForEdgesNearTheirGrid)
-{
-    std::vector<double> linspace(1001), jittered(1001), back(1001), ahead(1001), falling(1001);
-    for (int i = 0; i <= 1000; ++i) {
-        linspace[i] = i / 1000.0;
-        jittered[i] = i + (i % 2 == 0 ? 0.45 : -0.45) * (i > 0 && i < 1000);
-        back[i] = i - (i == 500 ? 0.75 : 0.0);
-        ahead[i] = i + (i == 500 ? 0.75 : 0.0);
-        falling[i] = 7.0 - 0.01 * i;
-    }
-    const grid_case cases[] = {
-        // on or near the grid: one probe
-        {"three", {0, 1, 2}, 2},
-        {"linspace", linspace, 2},
-        {"falling", falling, 2},
-        {"jittered by 0.45 of a spacing", jittered, 2},
-        // further off, but each window at most 4 places
-        {"one edge 0.75 of a spacing back", back, 3},
-        {"repeated interior", {0, 1, 1, 2, 3, 4}, 3},
-        // off the grid: left to the table
-        {"one edge 0.75 of a spacing ahead", ahead, 0},
-        {"repeated last", {0, 1, 2, 3, 4, 4}, 0},
-        // too few edges for a window of two places within segments 1..n - 1
-        {"pair", {0, 1}, 0},
-        {"bent", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 40, 60}, 0},
-        // no usable scale
-        {"infinite end", {0, 1, 2, inf}, 0},
-        {"span overflows", {-1e308, 0, 1e308}, 0},
-        {"denormal span", {0, 5e-324, 1e-323}, 0},
-    };
-    for (const grid_case& c : cases) {
-        const grid_plan plan(c.x.data(), std::int32_t(c.x.size()));
-        EXPECT_EQ(plan.places, c.places) << c.name;
-        EXPECT_EQ(compare_grid(c.x.data(), c.x, probing_queries(c.x)), 0) << c.name;
-    }
-}
 
 TEST(Locators, MatchFindIntervalOnTrickyTables)
 {
@@ -477,5 +292,171 @@ TEST(Locators, MatchFindIntervalOnRandomData)
             << "round " << round;
     }
 }
+
+// ---------------------------------------------------------------------------
+// Each build of the search method, one column or several: every placement
+// and length around the group width, and the tables on which another probe
+// order or bracket would show, in each probe order a call can choose.
+
+class SearchPath : public UniformPath {
+protected:
+    // Every column of y (columns of n values) at the queries, against the
+    // one-query rule, with the queries and results placed as given.
+    void check(const std::vector<double>& x, const std::vector<double>& y, int columns,
+               const std::vector<double>& queries, std::size_t xi_offset, std::size_t yi_offset,
+               const std::string& name)
+    {
+        const auto n = static_cast<std::int32_t>(x.size());
+        const std::size_t m = queries.size();
+        placed_doubles xi(m, xi_offset);
+        placed_doubles yi(m * static_cast<std::size_t>(columns), yi_offset);
+        xi.assign(queries);
+        const blend::test::doubles_at_page_end edges(x);
+        GetParam().search(n, edges.data(), static_cast<std::int32_t>(m), columns, y.data(),
+                          xi.data(), yi.data());
+        int mismatches = 0;
+        for (int c = 0; c < columns; ++c) {
+            const std::vector<double> column(y.begin() + c * n, y.begin() + (c + 1) * n);
+            for (std::size_t j = 0; j < m; ++j) {
+                const double got = yi.get(static_cast<std::size_t>(c) * m + j);
+                const double expected = one_query(x, column, queries[j], 0);
+                if (!same_double(got, expected) && mismatches++ == 0) {
+                    ADD_FAILURE() << name << ", m = " << m << ", columns " << columns << ", xi +"
+                                  << xi_offset << ", yi +" << yi_offset << ", query " << j + 1
+                                  << " " << std::hexfloat << queries[j] << " in column " << c + 1
+                                  << ": got " << got << ", expected " << expected;
+                }
+            }
+        }
+        EXPECT_TRUE(yi.untouched_outside(m * static_cast<std::size_t>(columns))) << name;
+    }
+};
+
+TEST_P(SearchPath, EveryPlacementAndLengthGivesTheOneQueryRule)
+{
+    for (const grid_case& g : grids()) {
+        for (std::size_t m = 0; m <= 17; ++m) {
+            const std::vector<double> queries = ordinary_queries(g, m);
+            for (std::size_t xo : offsets) {
+                for (std::size_t yo : offsets) check(g.x, g.y, 1, queries, xo, yo, g.name);
+            }
+        }
+    }
+}
+
+// The query count of a call picks its probe order (the bisection, or a
+// bracket table of one size or another), on either side of each threshold
+// the tuning sets; every choice must give the one-query rule's bits.
+TEST_P(SearchPath, QueryCountsAroundEveryProbeOrderChoiceGiveTheOneQueryRule)
+{
+    std::mt19937_64 rng(21);
+    for (std::int32_t n : {4, 16, 300, 1000, 5000}) {
+        std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            x[i] = 0.5 * i + (i % 3 == 0 ? 0.125 : 0.0);
+            y[i] = static_cast<double>(rng() % 1000) / 8.0;
+        }
+        std::uniform_real_distribution<double> spread(x.front() - 2.0, x.back() + 2.0);
+        std::vector<std::size_t> counts;
+        for (std::int32_t m : {n / 16 - 1, n / 16, n / 16 + 1, n / 2 - 1, n / 2, n / 2 + 1, 255, 256, 257,
+                               511, 512, 513, 4 * n, 16 * n + 1}) {
+            if (m >= 0) counts.push_back(static_cast<std::size_t>(m));
+        }
+        for (std::size_t m : counts) {
+            std::vector<double> queries(m);
+            for (double& q : queries) q = spread(rng);
+            check(x, y, 1, queries, 0, 0, "n = " + std::to_string(n));
+        }
+    }
+}
+
+TEST_P(SearchPath, TrickyTablesInEveryOrderGiveTheOneQueryRule)
+{
+    // Long enough for brackets to pay: runs of repeats, a repeated last
+    // edge, -0 first, falling.
+    std::vector<blend::test::edge_table> tables = blend::test::tricky_edge_tables();
+    blend::test::edge_table runs{"long with runs", {}}, last{"long, last repeated", {}},
+        zero{"long from -0", {-0.0}}, falling{"long falling", {}};
+    for (int i = 0; i < 300; ++i) {
+        runs.x.push_back(i - i % 10 / 7);
+        last.x.push_back(i < 299 ? 0.5 * i : 0.5 * 298);
+        zero.x.push_back(1e-3 * (i + 1));
+        falling.x.push_back(300 - 1.5 * i);
+    }
+    tables.insert(tables.end(), {runs, last, zero, falling});
+    std::set<blend::probe_order> orders_seen;
+    for (const blend::test::edge_table& t : tables) {
+        const auto n = static_cast<std::int32_t>(t.x.size());
+        ASSERT_TRUE(blend::edges_monotonic(t.x.data(), n)) << t.name;
+        const std::vector<double> probes = blend::test::probing_queries(t.x);
+        // Few queries, then enough for the bracket table, each probing
+        // query in every lane of a group (the count is no multiple of 4).
+        for (std::size_t m : {probes.size(), std::size_t{2 * 509}}) {
+            std::vector<double> queries(m);
+            for (std::size_t j = 0; j < m; ++j) queries[j] = probes[(j * 7) % probes.size()];
+            orders_seen.insert(search_plan(t.x.data(), n, static_cast<std::int64_t>(m)).order());
+            for (int columns : {1, 3}) {
+                std::vector<double> y(static_cast<std::size_t>(n) * columns);
+                for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>((i * 7) % 11) - 4.5;
+                y[0] = inf;  // a value weighted by 0 still counts
+                for (std::size_t xo : {0, 8, 4}) check(t.x, y, columns, queries, xo, 8, t.name);
+            }
+        }
+    }
+    // Every order: the grid on the equally spaced tables, the bracket table on
+    // the others where it pays.
+    EXPECT_EQ(orders_seen, (std::set<blend::probe_order>{blend::probe_order::bisection,
+                                                           blend::probe_order::bracketed,
+                                                           blend::probe_order::grid}));
+}
+
+// Long vectors, with the module's large bracket table and without it: a
+// call made while another holds the table locates with a coarser one of its
+// own, and both give the same bits.
+TEST_P(SearchPath, CallsThatShareTheLargeTableGiveTheOneQueryRule)
+{
+    std::vector<double> x(50000);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = 0.25 * i + (i % 3 == 1 ? 0.125 : 0.0);
+    x[7] = x[6];  // a repeated edge
+    std::vector<double> y(x.size());
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<double>((i * 13) % 17) - 8;
+    std::vector<double> queries(40000);
+    for (std::size_t j = 0; j < queries.size(); ++j)
+        queries[j] = x[(j * 7919) % x.size()] + (j % 5 == 0 ? 0.0 : 0.0625 * (j % 3));
+    queries[3] = x.back();
+    queries[4] = nan;
+    check(x, y, 1, queries, 0, 0, "alone");
+    {
+        const search_plan holder(x.data(), static_cast<std::int32_t>(x.size()),
+                                 std::int64_t{1} << 30);
+        check(x, y, 1, queries, 0, 0, "while another call holds the table");
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] { check(x, y, 1, queries, 0, 8, "four calls at once"); });
+    for (std::thread& t : threads) t.join();
+}
+
+// Random calls of every kind of edges and queries, a few thousand, each
+// result against the one-query rule (tests/kernels/search_soak.cpp runs the same
+// calls by the billion).
+TEST_P(SearchPath, RandomCallsOfEveryKindGiveTheOneQueryRule)
+{
+    std::mt19937_64 rng(20261225);
+    std::int64_t values = 0;
+    for (int call = 0; call < 3000; ++call) {
+        const blend::test::random_call c = blend::test::draw_call(rng, 3000);
+        std::string report;
+        ASSERT_EQ(blend::test::mismatches_in(c, GetParam(), call % 2 == 0 ? 0 : 8, report), 0)
+            << "call " << call << ":\n" << report;
+        values += static_cast<std::int64_t>(c.xi.size()) * c.columns;
+    }
+    EXPECT_GT(values, 1000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SearchPath, ::testing::ValuesIn(blend::kernel_sets()),
+                         [](const ::testing::TestParamInfo<blend::kernel_set>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
