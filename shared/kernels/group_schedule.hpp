@@ -114,12 +114,11 @@ void group_schedule(const Locator& call_locator, query_schedule s, const double*
 }
 
 // A method's call: one column a group at a time where the locator has
-// groups; otherwise, and for more columns, a block at a time. One function
-// per locator, which owns its copy: the schedules' stores cannot alias it,
-// and each locator's loops are compiled on their own.
+// groups; otherwise, and for more columns, a block at a time.
 template <class Lanes, class Locator>
-void blend_table(const Locator locator, std::int32_t n, const double* x, std::int32_t m,
-                 std::int64_t columns, const double* y, const double* xi, double* yi)
+BLEND_ALWAYS_INLINE void blend_table(const Locator& locator, std::int32_t n, const double* x,
+                                     std::int32_t m, std::int64_t columns, const double* y,
+                                     const double* xi, double* yi)
 {
     if constexpr (Locator::has_group) {
         if (columns == 1) {
