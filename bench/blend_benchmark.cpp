@@ -32,7 +32,7 @@
 #include "vecblend/blend_vector.hpp"
 #include "shared/kernels/kernel_sets.hpp"
 #include "shared/lanes/lanes.hpp"
-#include "tests/support/one_query_rule.hpp"
+#include "tests/support/exact_doubles.hpp"
 
 #include <benchmark/benchmark.h>
 

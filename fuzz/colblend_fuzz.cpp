@@ -12,7 +12,7 @@
 #include "fuzz_call.hpp"
 #include "shared/rules/edges.hpp"
 #include "shared/kernels/kernel_sets.hpp"
-#include "tests/support/one_query_rule.hpp"
+#include "tests/support/exact_doubles.hpp"
 
 namespace {
 

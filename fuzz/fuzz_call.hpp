@@ -26,7 +26,7 @@
 #include "host/array.hpp"
 #include "host/loader.hpp"
 #include "shared/rules/edges.hpp"
-#include "tests/support/one_query_rule.hpp"
+#include "tests/support/exact_doubles.hpp"
 
 #include <algorithm>
 #include <cmath>

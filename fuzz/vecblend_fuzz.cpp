@@ -11,7 +11,7 @@
 
 #include "fuzz_call.hpp"
 #include "shared/rules/edges.hpp"
-#include "tests/support/one_query_rule.hpp"
+#include "tests/support/exact_doubles.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "shared/kernels/kernel_sets.hpp"
 

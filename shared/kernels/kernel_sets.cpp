@@ -18,19 +18,28 @@
 
 namespace blend {
 
-// The wide sets' methods, defined in kernels_avx2.cpp and kernels_avx512.cpp.
+// The wide sets' methods, instantiated in kernels_avx2.cpp and
+// kernels_avx512.cpp, declared in full (the form every compiler takes).
 #ifdef BLEND_HAVE_AVX512
 namespace avx512 {
 struct avx512_lanes;
-template <class Lanes> table_method uniform_method;
-template <class Lanes> table_method search_method;
+template <class Lanes>
+void uniform_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
+                    const double*, double*);
+template <class Lanes>
+void search_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
+                   const double*, double*);
 }  // namespace avx512
 #endif
 #ifdef BLEND_HAVE_AVX2
 namespace avx2 {
 struct avx2_lanes;
-template <class Lanes> table_method uniform_method;
-template <class Lanes> table_method search_method;
+template <class Lanes>
+void uniform_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
+                    const double*, double*);
+template <class Lanes>
+void search_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
+                   const double*, double*);
 }  // namespace avx2
 #endif
 

@@ -15,7 +15,7 @@
 // checking suite's business: every one of them must give these values.
 
 #include "shared/rules/edges.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "shared/lanes/lanes.hpp"
 #include "shared/kernels/block_schedule.hpp"
 #include "shared/kernels/search_plan.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 #include "search_order_cases.hpp"
 

@@ -20,7 +20,7 @@
 #include "guarded_pages.hpp"
 #include "locator_checks.hpp"
 #include "method_suites.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 #include "random_searches.hpp"
 

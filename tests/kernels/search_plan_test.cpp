@@ -9,7 +9,7 @@
 #include "shared/lanes/lanes.hpp"
 #include "edge_tables.hpp"
 #include "locator_checks.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "shared/kernels/group_schedule.hpp"
 #include "shared/kernels/kernel_sets.hpp"
 #include "method_suites.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 #include "query_handling.hpp"
 

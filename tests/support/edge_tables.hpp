@@ -7,7 +7,7 @@
 // repeated edges, x(1) >= x(n), infinities, spans the brackets must cut
 // exactly or refuse. Every one passes edges_monotonic.
 
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 
 #include <cmath>
 #include <vector>

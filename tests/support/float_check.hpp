@@ -7,7 +7,7 @@
 // as a class, since which NaN comes out is not defined. Failures print hex
 // floats, which show the last bit that decimal output hides.
 
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 
 #include <gtest/gtest.h>
 

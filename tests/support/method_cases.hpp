@@ -5,7 +5,7 @@
 // The grids, queries and placements on which each method's kernels and
 // blend_vector are held to the one-query rule, bit for bit.
 
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 
 #include "shared/kernels/kernel_sets.hpp"
 #include "shared/rules/edges.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "shared/kernels/search_plan.hpp"
 #include "vecblend/blend_vector.hpp"
 #include "method_cases.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 #include "placed_doubles.hpp"
 #include "search_order_cases.hpp"
 

@@ -5,7 +5,7 @@
 // shapes, the monotonicity error and the refusals.
 
 #include "host_fixture.hpp"
-#include "one_query_rule.hpp"
+#include "exact_doubles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 
 #pragma once
-// What every test, fuzzer and benchmark holds the kernels to: the one-query
-// rule (one_query in shared/rules/one_query.hpp), with the comparison of
-// results and the special values that the tables use. Plain C++, no test
-// framework: the fuzzers and benchmarks include it too.
+// What every test, fuzzer and benchmark compares results with: the
+// one-query rule (one_query in shared/rules/one_query.hpp, taken into
+// blend::test with an overload for vectors), same_double, and the special
+// values that the tables use. Plain C++, no test framework: the fuzzers and
+// benchmarks include it too.
 
 #include "shared/rules/one_query.hpp"
 
