@@ -217,11 +217,11 @@ BLEND_ALWAYS_INLINE void blend_blocks(const Locator& locator, std::int32_t m,
 
 // From the pair table when it pays, which the spread of the first block
 // tells, and the module's table is free; otherwise from the caller's columns.
+// Not forced inline: one copy per locator keeps the search method, which
+// holds five locators, small enough for the compiler to keep each loop tight.
 template <class Lanes, class Locator>
-BLEND_ALWAYS_INLINE void block_schedule(const Locator& locator, std::int32_t n,
-                                                  const double* x, std::int32_t m,
-                                                  std::int64_t columns, const double* y,
-                                                  const double* xi, double* yi)
+void block_schedule(const Locator& locator, std::int32_t n, const double* x, std::int32_t m,
+                    std::int64_t columns, const double* y, const double* xi, double* yi)
 {
     using namespace block_schedule_detail;
     // Rows of a table that stays in the first-level cache need no fetching.
