@@ -18,28 +18,19 @@
 
 namespace blend {
 
-// The wide sets' methods, instantiated in kernels_avx2.cpp and
-// kernels_avx512.cpp, declared in full (the form every compiler takes).
+// The wide sets' methods, instantiated in kernels_avx2.cpp and kernels_avx512.cpp.
 #ifdef BLEND_HAVE_AVX512
 namespace avx512 {
 struct avx512_lanes;
-template <class Lanes>
-void uniform_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
-                    const double*, double*);
-template <class Lanes>
-void search_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
-                   const double*, double*);
+template <class Lanes> table_method uniform_method;
+template <class Lanes> table_method search_method;
 }  // namespace avx512
 #endif
 #ifdef BLEND_HAVE_AVX2
 namespace avx2 {
 struct avx2_lanes;
-template <class Lanes>
-void uniform_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
-                    const double*, double*);
-template <class Lanes>
-void search_method(std::int32_t, const double*, std::int32_t, std::int64_t, const double*,
-                   const double*, double*);
+template <class Lanes> table_method uniform_method;
+template <class Lanes> table_method search_method;
 }  // namespace avx2
 #endif
 
